@@ -1,0 +1,94 @@
+// The one seam between the kit and the machine. Two implementations exist:
+// kit/sdl (a real window, devices and sound card) and kit/headless (a virtual
+// clock, scripted devices, frames and sound kept in memory). Everything above
+// this interface is shared, so the game cannot tell which one runs it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+// Devices as sampled once per poll. Keys are DirectInput scan codes (0x01 Esc,
+// 0x2C Z, 0xC8 up arrow, ...): backends map the keyboard's physical keys onto
+// them, so bindings follow key positions rather than layouts.
+struct InputState {
+    uint8_t keys[256] = {};
+    bool joyPresent = false;
+    int joyX = 0, joyY = 0;       // -1000 .. 1000
+    uint32_t joyButtons = 0;      // bit i = button i + 1
+    int mouseX = 0, mouseY = 0;   // game-view pixels
+    uint32_t mouseButtons = 0;    // bit 0 left, 1 right, 2 middle
+};
+
+// Pulled by the audio device (on its own thread in the SDL backend, on the game
+// thread once per frame in the headless one): fill `frames` stereo frames.
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    virtual void Mix(int16_t* stereo, int frames) = 0;
+};
+
+enum MessageBoxFlags : int {
+    kMbOk = 0,
+    kMbYesNo = 4,
+    kMbDefaultButton2 = 0x100,
+    kMbTopMost = 0x40000,
+};
+enum MessageBoxResult : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// A window message the backend hands to the application's hooks
+// (menu commands arrive as command = the menu item id).
+struct WindowMessage {
+    enum Kind { Command, Activate, Deactivate } kind = Command;
+    int command = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+
+    // Window and display. HasVideo() false means the machine has no display at
+    // all (the game then reports that it cannot draw and ends).
+    virtual bool CreateMainWindow(const std::string& caption, const std::string& windowClass,
+                                  int width, int height) = 0;
+    virtual void DestroyMainWindow() = 0;
+    virtual bool HasVideo() = 0;
+    // Tries one display mode; bpp 0 with fullscreen false is the window.
+    virtual bool SetDisplayMode(bool fullscreen, int bpp) = 0;
+    virtual bool IsFullScreen() const = 0;
+    virtual int ScreenBpp() const = 0;
+    // The finished frame: surfaceType is the kit's plane type (3 RGB565, 7 32-bit).
+    virtual void Present(const void* pixels, int width, int height, int pitch, int surfaceType) = 0;
+    virtual void RaiseWindow() {}
+
+    // Messages and input. PumpEvents drains the platform's queue; the close box
+    // and menu commands come back through the two Take... calls.
+    virtual void PumpEvents() = 0;
+    virtual bool TakeCloseRequest() = 0;
+    virtual bool TakeMessage(WindowMessage& out) { return false; }
+    virtual void PollInput(InputState& state) = 0;
+    virtual void ShowSystemCursor(bool show) {}
+
+    // Time, in microseconds of a monotonic clock (virtual in headless).
+    virtual uint64_t MicroTicks() = 0;
+    virtual void SleepUntilMicro(uint64_t when) = 0;
+
+    virtual int MessageBox(const std::string& caption, const std::string& text, int flags) = 0;
+
+    // Sound output: 44100 Hz, 16-bit stereo.
+    virtual bool StartAudio(AudioSource* source) = 0;
+    virtual void StopAudio() = 0;
+    virtual void LockAudio() {}
+    virtual void UnlockAudio() {}
+};
+
+Backend& GetBackend();
+// Installs the backend for the rest of the process (the entry point or a test does this once).
+void SetBackend(std::unique_ptr<Backend> backend);
+bool HasBackend();
+
+constexpr int kAudioRate = 44100;
+
+}  // namespace kit

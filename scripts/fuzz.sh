@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a few seconds (argument: seconds).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs=${1:-10}
+command -v clang++ >/dev/null || { echo "fuzz: clang++ missing, skipped"; exit 0; }
+ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1 || exit 0
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLV_FUZZ=ON -DTOLV_DATA=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all" \
+  -DCMAKE_C_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-fuzz -j"$(nproc)"
+pass=0; fail=0
+for t in tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$t" .cpp)
+  corpus=build-fuzz/corpus/$name; mkdir -p "$corpus"
+  seeds=tests/fuzz/corpus/$name
+  if (cd build-fuzz && ./"$name" -max_total_time="$secs" -rss_limit_mb=2048 "corpus/$name" $( [ -d "../$seeds" ] && echo "../$seeds" ) >"$name.log" 2>&1); then
+    pass=$((pass+1)); echo "fuzz $name: ok"
+  else
+    fail=$((fail+1)); echo "fuzz $name: FAILED"; tail -40 "build-fuzz/$name.log"
+  fi
+done
+echo "fuzz: $pass passed, $fail failed"
+[ "$fail" -eq 0 ]
