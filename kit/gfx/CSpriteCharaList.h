@@ -1,0 +1,18 @@
+// The numbered list of sprite sets ("data/interface/sprite_define.txt"), each
+// entry a sprite definition file loaded on first use.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "CLoaderList.h"
+#include "CSpriteChara.h"
+
+class CSpriteCharaList : public CLoaderList {
+public:
+    CSpriteCharaList();
+    ~CSpriteCharaList() override;
+    // Sprite table of set n, loaded on first use; null when it cannot be loaded.
+    SpriteTable* GetSprites(int n);
+    // The sprite set object of entry n (null outside the list or not loaded).
+    CSpriteChara* GetChara(int n);
+};
