@@ -66,3 +66,48 @@ void DebugPrintf(const char* format, ...) {
 int ShowMessageBox(const std::string& caption, const std::string& text, int flags) {
     return kit::GetBackend().MessageBox(caption, text, flags);
 }
+
+namespace kit {
+namespace {
+uint64_t g_frame = 0;
+int g_nextTicker = 1;
+std::vector<std::pair<int, std::function<void()>>>& Tickers() {
+    static std::vector<std::pair<int, std::function<void()>>> tickers;
+    return tickers;
+}
+}  // namespace
+
+uint64_t CurrentFrame() { return g_frame; }
+void AdvanceFrame() { ++g_frame; }
+
+int AddFrameTicker(std::function<void()> tick) {
+    int id = g_nextTicker++;
+    Tickers().emplace_back(id, std::move(tick));
+    return id;
+}
+
+void RemoveFrameTicker(int id) {
+    auto& t = Tickers();
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (it->first == id) {
+            t.erase(it);
+            return;
+        }
+    }
+}
+
+void RunFrameTickers() {
+    // A ticker may remove itself; walk a copy of the ids.
+    std::vector<int> ids;
+    for (auto& p : Tickers()) ids.push_back(p.first);
+    for (int id : ids) {
+        for (auto& p : Tickers()) {
+            if (p.first == id) {
+                auto fn = p.second;
+                fn();
+                break;
+            }
+        }
+    }
+}
+}  // namespace kit

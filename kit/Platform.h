@@ -20,3 +20,14 @@ void SetDebugObserver(std::function<void(const std::string&)> observer);
 
 // A modal message box over the main window; returns the button (kit::MessageBoxResult).
 int ShowMessageBox(const std::string& caption, const std::string& text, int flags = 0);
+
+namespace kit {
+// Frames pumped so far (CApplication::PumpMessage counts them); sound and
+// input records are stamped with it.
+uint64_t CurrentFrame();
+void AdvanceFrame();
+// Services advanced once per frame by the message pump (music fades, ...).
+int AddFrameTicker(std::function<void()> tick);
+void RemoveFrameTicker(int id);
+void RunFrameTickers();
+}  // namespace kit
