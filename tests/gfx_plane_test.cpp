@@ -340,3 +340,155 @@ TEST(Blit, OpaqueSourceRectScalingAndExtraClip) {
     EXPECT_NE(dst.BltOpaque(&empty, 0, 0), 0);
     EXPECT_NE(dst.BltKeyed(nullptr, 0, 0), 0);
 }
+
+// ---- blending arithmetic against per-pixel references ---------------------------
+
+namespace {
+
+struct Chan { int r, g, b; };
+Chan Split(int type, uint32_t v) {
+    if (type == 3) return {int(v >> 11 & 31), int(v >> 5 & 63), int(v & 31)};
+    if (type == 4) return {int(v >> 10 & 31), int(v >> 5 & 31), int(v & 31)};
+    return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+}
+Chan Max(int type) {
+    if (type == 3) return {31, 63, 31};
+    if (type == 4) return {31, 31, 31};
+    return {255, 255, 255};
+}
+
+const std::vector<uint32_t> kColours = {0xFF00FF, 0x000000, 0xFFFFFF, 0x123456, 0xFEDCBA, 0x808080, 0x0A0B0C, 0xF0F0F0};
+
+enum Kind { kBlend, kBlendKeyed, kAdd };
+
+void CheckBlend(int type, Kind kind, int param) {
+    SCOPED_TRACE(::testing::Message() << "type " << type << " kind " << kind << " param " << param);
+    CFastPlane src, dst, before;
+    // every source colour over every destination colour
+    int n = static_cast<int>(kColours.size());
+    ASSERT_EQ(src.Create(n, n, type), 0);
+    ASSERT_EQ(dst.Create(n, n, type), 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint32_t s = kColours[x], d = kColours[y];
+            src.SetPixel(x, y, kitgfx::EncodePixel(type, s >> 16, s >> 8 & 255, s & 255));
+            dst.SetPixel(x, y, kitgfx::EncodePixel(type, d >> 16, d >> 8 & 255, d & 255));
+        }
+    before.Create(n, n, type);
+    before.BltOpaque(&dst, 0, 0);
+    int rc = kind == kBlend ? dst.BltBlend(&src, 0, 0, param)
+           : kind == kBlendKeyed ? dst.BltBlendKeyed(&src, 0, 0, param)
+                                 : dst.BltAddFade(&src, 0, 0, param);
+    ASSERT_EQ(rc, 0);
+    Chan mx = Max(type);
+    uint32_t key = src.GetColorKeyPixel();
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint32_t sv = src.GetPixel(x, y), dv = before.GetPixel(x, y);
+            Chan s = Split(type, sv), d = Split(type, dv), e;
+            auto f = [&](int sc, int dc, int m) {
+                switch (kind) {
+                    case kBlend: {
+                        int a = std::clamp(param, 0, 256);
+                        return (sc * a + dc * (256 - a)) / 256;
+                    }
+                    case kBlendKeyed: {
+                        int a = std::clamp(param, 0, 255);
+                        return (sc * a + dc * (255 - a)) / 255;
+                    }
+                    default: return std::min(dc + sc * std::clamp(param, 0, 255) / 255, m);
+                }
+            };
+            e = {f(s.r, d.r, mx.r), f(s.g, d.g, mx.g), f(s.b, d.b, mx.b)};
+            Chan got = Split(type, dst.GetPixel(x, y));
+            if (kind != kBlend && sv == key) e = d;
+            EXPECT_TRUE(got.r == e.r && got.g == e.g && got.b == e.b)
+                << "src " << std::hex << sv << " dst " << dv << " got " << dst.GetPixel(x, y);
+        }
+}
+
+}  // namespace
+
+TEST(Blit, BlendBlendKeyedAndAddMatchTheirFormulas) {
+    for (int type : {3, 4, 7, 8, 5})
+        for (int p : {0, 1, 128, 255, 256, 300, -5}) {
+            CheckBlend(type, kBlend, p);
+            CheckBlend(type, kBlendKeyed, p);
+            CheckBlend(type, kAdd, p);
+        }
+}
+
+TEST(Blit, ScaledBlendAndAddHitTheSameSourcePixels) {
+    CFastPlane src;
+    Fill(src, 2, 2, 7, {0x102030, 0xFF00FF, 0x405060, 0x708090});
+    KitSize size{4, 4};
+    CFastPlane dst;
+    dst.Create(5, 5, 7);
+    dst.SetFillColor(PackRGB(0, 0, 0x01));  // blue 1
+    dst.Clear();
+    ASSERT_EQ(dst.BltAddFade(&src, 1, 1, 255, nullptr, &size), 0);
+    EXPECT_EQ(dst.GetPixel(0, 0), 0x000001u);
+    EXPECT_EQ(dst.GetPixel(1, 1), 0x102031u);
+    EXPECT_EQ(dst.GetPixel(2, 2), 0x102031u);
+    EXPECT_EQ(dst.GetPixel(3, 1), 0x000001u);  // key pixel skipped
+    EXPECT_EQ(dst.GetPixel(4, 4), 0x708091u);
+}
+
+TEST(Blit, AlphaSourcesBlendByTheirAlpha) {
+    for (int dt : {3, 7}) {
+        SCOPED_TRACE(dt);
+        CFastPlane src;
+        ASSERT_EQ(src.Create(4, 1, 12), 0);
+        src.SetPixel(0, 0, 0xFFFFFFFF);   // opaque white
+        src.SetPixel(1, 0, 0x00FFFFFF);   // transparent
+        src.SetPixel(2, 0, 0x80FFFFFF);   // half
+        src.SetPixel(3, 0, 0xFFFF00FF);   // opaque magenta = key
+        CFastPlane dst;
+        ASSERT_EQ(dst.Create(4, 1, dt), 0);
+        ASSERT_EQ(dst.BltKeyed(&src, 0, 0), 0);
+        EXPECT_EQ(dst.GetPixelARGB(0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(dst.GetPixelARGB(1, 0), 0xFF000000u);
+        uint32_t half = dst.GetPixelARGB(2, 0) & 0xFF;
+        EXPECT_NEAR(static_cast<int>(half), 128, 8);
+        EXPECT_EQ(dst.GetPixelARGB(3, 0), 0xFF000000u);
+        // opaque ignores alpha
+        ASSERT_EQ(dst.BltOpaque(&src, 0, 0), 0);
+        EXPECT_EQ(dst.GetPixelARGB(1, 0), 0xFFFFFFFFu);
+        // blend-keyed multiplies its alpha with the pixel's
+        dst.Clear();
+        ASSERT_EQ(dst.BltBlendKeyed(&src, 0, 0, 128), 0);
+        EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(0, 0) & 0xFF), 128, 8);
+        EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 64, 8);
+    }
+}
+
+TEST(Blit, MismatchedFormatsConvertAndSelfBlitIsSafe) {
+    CFastPlane src;
+    Fill(src, 2, 1, 7, {0xFF0000, 0xFF00FF});
+    CFastPlane dst;
+    dst.Create(2, 1, 3);
+    ASSERT_EQ(dst.BltKeyed(&src, 0, 0), 0);
+    EXPECT_EQ(dst.GetPixel(0, 0), 0xF800u);
+    EXPECT_EQ(dst.GetPixel(1, 0), 0u);
+    CFastPlane row;
+    Fill(row, 4, 1, 3, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    ASSERT_EQ(row.BltOpaque(&row, 1, 0), 0);
+    EXPECT_EQ(row.GetPixel(1, 0), 0xF800u);
+    EXPECT_EQ(row.GetPixel(2, 0), 0x07E0u);
+    EXPECT_EQ(row.GetPixel(3, 0), 0x001Fu);
+    // 8-bit planes take no blits from other types
+    CFastPlane grey;
+    ASSERT_EQ(grey.Create(2, 2, 2), 0);
+    EXPECT_EQ(grey.BltKeyed(&src, 0, 0), CFastPlane::kErrUnsupported);
+}
+
+TEST(Blit, MosaicTakesEachBlocksTopLeftPixel) {
+    CFastPlane p;
+    Fill(p, 5, 5, 3, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000});
+    uint32_t a = p.GetPixel(0, 0), b = p.GetPixel(4, 0), c = p.GetPixel(0, 4);
+    ASSERT_EQ(p.MosaicBlt(4), 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(p.GetPixel(x, y), a);
+    EXPECT_EQ(p.GetPixel(4, 3), b);
+    EXPECT_EQ(p.GetPixel(3, 4), c);
+}
