@@ -19,9 +19,9 @@ void CGameApp::OnRun() {
     static_cast<CMainObjectBase&>(app).MainLoop();
 }
 
-int GameMain(int argc, char** argv) {
+int GameMain(int argc, char** argv, const std::string& guardPath) {
     StoreWinMainArgs(argc, argv);
-    CInstanceGuard guard;
+    CInstanceGuard guard(guardPath);
     if (guard.IsOnlyInstance()) {
         CGameApp app;
         app.Run();

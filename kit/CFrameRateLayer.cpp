@@ -6,6 +6,7 @@
 
 void CFrameRateLayer::OnDraw(CFastPlane* plane) {
     if (!m_bEnable || !m_lpTimer) return;
+#ifdef TOLV_HAVE_TEXT
     int fps = static_cast<int>(m_lpTimer->GetRealFPS() + 0.5);
     if (fps != m_nShown) {
         // Re-render only when the figure changes.
@@ -17,4 +18,5 @@ void CFrameRateLayer::OnDraw(CFastPlane* plane) {
         m_nShown = fps;
     }
     plane->BltKeyed(m_Text.GetPlane(), 4, 4);
+#endif
 }
