@@ -1,0 +1,37 @@
+#include "TextCodec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+std::string Cp932ToUtf8(const std::string& text) {
+    std::string out;
+    if (text.empty()) return out;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // No converter on this machine: keep ASCII, replace the rest.
+        for (unsigned char c : text) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string("\xEF\xBF\xBD");
+        return out;
+    }
+    out.reserve(text.size() * 3 / 2);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buf[1024];
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buf, static_cast<size_t>(o - buf));
+        if (rc == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            // EILSEQ or a sequence cut off at the end: replace one byte, go on.
+            out += "\xEF\xBF\xBD";
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv_close(cd);
+    return out;
+}
