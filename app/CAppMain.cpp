@@ -6,6 +6,7 @@
 #include "CApplication.h"
 #include "CFrameRateLayer.h"
 #include "CMySceneFactory.h"
+#include "CTextPlane.h"
 #include "Platform.h"
 #if __has_include("CMyObjectFactory.h")
 #include "CMyObjectFactory.h"
@@ -92,12 +93,10 @@ void CAppMain::MainLoop() {
     m_SpriteCharaList.LoadList("data/interface/sprite_define.txt");
     m_AudioManager.SetApp(this);
 
-#ifdef TOLV_HAVE_TEXT
     CTextPlane debugCaption;
-    debugCaption.GetFont().SetSize(32);
-    debugCaption.GetFont().SetText("デバッグモード");
+    debugCaption.GetFont()->SetSize(32);
+    debugCaption.GetFont()->SetText("デバッグモード");
     debugCaption.Update();
-#endif
     m_FastDraw.AddLayer(&m_CursorLayer);
     CFrameRateLayer frameRate(&m_FrameTimer);
     frameRate.Enable(m_bDebug != 0);
@@ -120,9 +119,7 @@ void CAppMain::MainLoop() {
         m_KeyInput.ClearReplayKeys();
         if (m_KeyInput.IsPush(0)) break;
         if (m_ScreenTransition.DrawTransition(plane) != 0) break;
-#ifdef TOLV_HAVE_TEXT
         if (m_bDebug) plane->BltKeyed(debugCaption.GetPlane(), 400, 0);
-#endif
         m_FastDraw.OnDraw(nullptr, true);
         m_FrameTimer.WaitFrame();
     }

@@ -1,10 +1,7 @@
 // A small frames-per-second readout in the top-left corner (debug mode).
 #pragma once
 #include "CDrawLayer.h"
-#if __has_include("CTextPlane.h")
 #include "CTextPlane.h"
-#define TOLV_HAVE_TEXT 1
-#endif
 
 class CFrameTimer;
 
@@ -19,7 +16,5 @@ private:
     CFrameTimer* m_lpTimer;
     bool m_bEnable = false;
     int m_nShown = -1;
-#ifdef TOLV_HAVE_TEXT
     CTextPlane m_Text;
-#endif
 };

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "BmpDecoder.h"
 #include "CDataFile.h"
@@ -66,8 +70,112 @@ inline uint16_t Add16(uint32_t s, uint32_t d, uint32_t f) {
     return static_cast<uint16_t>(r << F::kRS | g << F::kGS | b);
 }
 
+
+#if defined(__SSE2__)
+// Eight RGB565/RGB555 pixels or four 32-bit pixels at a time. The arithmetic
+// is the scalar kernels' exactly (the tails run the scalar code).
+inline __m128i Div255x16(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+inline __m128i Select(__m128i isKey, __m128i keep, __m128i put) {
+    return _mm_or_si128(_mm_and_si128(isKey, keep), _mm_andnot_si128(isKey, put));
+}
+
+// mode 0: s*a/255 + d*(255-a)/255; 1: (s*a + d*(256-a))/256; 2: min(d + s*a/255, max)
+template <class F, int Mode>
+inline __m128i Op16x8(__m128i s, __m128i d, __m128i a, __m128i na) {
+    const __m128i mr = _mm_set1_epi16(F::kRM), mg = _mm_set1_epi16(F::kGM), mb = _mm_set1_epi16(F::kBM);
+    __m128i sr = _mm_and_si128(_mm_srli_epi16(s, F::kRS), mr), dr = _mm_and_si128(_mm_srli_epi16(d, F::kRS), mr);
+    __m128i sg = _mm_and_si128(_mm_srli_epi16(s, F::kGS), mg), dg = _mm_and_si128(_mm_srli_epi16(d, F::kGS), mg);
+    __m128i sb = _mm_and_si128(s, mb), db = _mm_and_si128(d, mb);
+    __m128i r, g, b;
+    if (Mode == 0) {
+        r = Div255x16(_mm_add_epi16(_mm_mullo_epi16(sr, a), _mm_mullo_epi16(dr, na)));
+        g = Div255x16(_mm_add_epi16(_mm_mullo_epi16(sg, a), _mm_mullo_epi16(dg, na)));
+        b = Div255x16(_mm_add_epi16(_mm_mullo_epi16(sb, a), _mm_mullo_epi16(db, na)));
+    } else if (Mode == 1) {
+        r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sr, a), _mm_mullo_epi16(dr, na)), 8);
+        g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sg, a), _mm_mullo_epi16(dg, na)), 8);
+        b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sb, a), _mm_mullo_epi16(db, na)), 8);
+    } else {
+        if (_mm_extract_epi16(a, 0) != 255) {
+            sr = Div255x16(_mm_mullo_epi16(sr, a));
+            sg = Div255x16(_mm_mullo_epi16(sg, a));
+            sb = Div255x16(_mm_mullo_epi16(sb, a));
+        }
+        r = _mm_min_epi16(_mm_add_epi16(sr, dr), mr);
+        g = _mm_min_epi16(_mm_add_epi16(sg, dg), mg);
+        b = _mm_min_epi16(_mm_add_epi16(sb, db), mb);
+    }
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, F::kRS), _mm_slli_epi16(g, F::kGS)), b);
+}
+
+// Returns how many pixels were done (a multiple of 8).
+template <class F, int Mode>
+int Row16Simd(uint16_t* d, const uint16_t* s, int n, uint32_t key, int p) {
+    const __m128i a = _mm_set1_epi16(static_cast<short>(p));
+    const __m128i na = _mm_set1_epi16(static_cast<short>(Mode == 1 ? 256 - p : 255 - p));
+    const bool keyed = key <= 0xFFFF;
+    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i r = Op16x8<F, Mode>(sv, dv, a, na);
+        if (keyed) r = Select(_mm_cmpeq_epi16(sv, k), dv, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+    }
+    return i;
+}
+
+// 32-bit: every byte a channel (the spare byte is 0 in both and stays 0).
+template <int Mode>
+inline __m128i Op32Half(__m128i s, __m128i d, __m128i a, __m128i na) {
+    if (Mode == 0) return Div255x16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)));
+    if (Mode == 1) return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)), 8);
+    return Div255x16(_mm_mullo_epi16(s, a));
+}
+
+template <int Mode>
+int Row32Simd(uint32_t* d, const uint32_t* s, int n, uint32_t key, int p) {
+    const __m128i a = _mm_set1_epi16(static_cast<short>(p));
+    const __m128i na = _mm_set1_epi16(static_cast<short>(Mode == 1 ? 256 - p : 255 - p));
+    const __m128i z = _mm_setzero_si128();
+    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+    const bool keyed = key != 0xFFFFFFFFu;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i r;
+        if (Mode == 2 && p == 255) {
+            r = _mm_adds_epu8(sv, dv);
+        } else {
+            __m128i lo = Op32Half<Mode>(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z), a, na);
+            __m128i hi = Op32Half<Mode>(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z), a, na);
+            r = _mm_packus_epi16(lo, hi);
+            if (Mode == 2) r = _mm_adds_epu8(r, dv);
+        }
+        if (keyed) r = Select(_mm_cmpeq_epi32(sv, k), dv, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+    }
+    return i;
+}
+#endif
+
 template <class F>
 void Row16(Op op, uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint32_t key, int p) {
+#if defined(__SSE2__)
+    if (op == Op::BlendKeyed || op == Op::Blend || op == Op::Add) {
+        int done = op == Op::BlendKeyed ? Row16Simd<F, 0>(d, s, n, key, p)
+                 : op == Op::Blend      ? Row16Simd<F, 1>(d, s, n, key > 0xFFFF ? key : 0x10000u, p)
+                                        : Row16Simd<F, 2>(d, s, n, key, p);
+        d += done;
+        s += done;
+        n -= done;
+        if (n == 0) return;
+    }
+#endif
     // A key above 0xFFFF (keying off) matches no pixel.
     if (key > 0xFFFF) {
         if (op == Op::Keyed) op = Op::Opaque;
@@ -112,6 +220,17 @@ void Row16(Op op, uint16_t* __restrict d, const uint16_t* __restrict s, int n, u
 // 32-bit formats 7 and 8: three colour bytes and a spare byte that stays 0
 // (0 blended or added with 0 is 0, so the byte arithmetic runs over all four).
 void Row32(Op op, uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t key, int p) {
+#if defined(__SSE2__)
+    if (op == Op::BlendKeyed || op == Op::Blend || op == Op::Add) {
+        int done = op == Op::BlendKeyed ? Row32Simd<0>(d, s, n, key, p)
+                 : op == Op::Blend      ? Row32Simd<1>(d, s, n, 0xFFFFFFFFu, p)
+                                        : Row32Simd<2>(d, s, n, key, p);
+        d += done;
+        s += done;
+        n -= done;
+        if (n == 0) return;
+    }
+#endif
     switch (op) {
         case Op::Opaque: std::memcpy(d, s, static_cast<size_t>(n) * 4); break;
         case Op::Keyed:
@@ -292,12 +411,14 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     if (!ClipBlit(sr, src->m_nWidth, src->m_nHeight, x, y, dstSize, dst->m_Clip, clip, span)) return 0;
 
     // A plane drawn onto itself reads from a copy, so overlapping rows stay intact.
-    CFastPlane copy;
+    std::unique_ptr<CFastPlane> holder;
     if (src == dst) {
+        holder = std::make_unique<CFastPlane>();
+        CFastPlane& copy = *holder;
         copy.m_nWidth = src->m_nWidth; copy.m_nHeight = src->m_nHeight; copy.m_nPitch = src->m_nPitch;
         copy.m_nType = src->m_nType; copy.m_nBpp = src->m_nBpp; copy.m_Pixels = src->m_Pixels;
         copy.m_bKey = src->m_bKey; copy.m_KeyR = src->m_KeyR; copy.m_KeyG = src->m_KeyG; copy.m_KeyB = src->m_KeyB;
-        src = &copy;
+        src = holder.get();
     }
 
     const int n = span.width;

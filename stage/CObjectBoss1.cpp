@@ -1,0 +1,1 @@
+#include "CObjectBoss1.h"

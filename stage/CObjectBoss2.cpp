@@ -1,0 +1,1 @@
+#include "CObjectBoss2.h"

@@ -1,0 +1,1 @@
+#include "CObjectBoss3.h"

@@ -1,0 +1,1 @@
+#include "CObjectBoss4.h"

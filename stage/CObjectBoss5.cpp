@@ -1,0 +1,1 @@
+#include "CObjectBoss5.h"

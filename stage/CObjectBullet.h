@@ -1,0 +1,9 @@
+// Every shot and streak: a mover on one side that hits the other.
+#pragma once
+#include "CMoverBase.h"
+
+class CObjectBullet : public CMoverBase {
+public:
+    CObjectBullet() = default;
+    ~CObjectBullet() override = default;
+};

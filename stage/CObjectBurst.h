@@ -1,0 +1,17 @@
+// A burst of particles.
+#pragma once
+#include "CGameObject.h"
+
+class CObjectBurst : public CGameObject {
+public:
+    CObjectBurst() = default;
+    ~CObjectBurst() override = default;
+
+    static constexpr int kParticles = 16;
+    int m_nSpawned = 0;
+    int m_anX[kParticles] = {}, m_anY[kParticles] = {};
+    int m_anDirX[kParticles] = {}, m_anDirY[kParticles] = {};
+    int m_anSpeed[kParticles] = {};
+    int m_anLife[kParticles] = {};
+    int m_anScale[kParticles] = {};
+};

@@ -1,0 +1,1 @@
+#include "CObjectEnemy.h"

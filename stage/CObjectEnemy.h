@@ -1,0 +1,13 @@
+// A shootable enemy driven by its movement program.
+#pragma once
+#include "CEnemyBase.h"
+
+class CObjectEnemy : public CEnemyBase {
+public:
+    CObjectEnemy() = default;
+    ~CObjectEnemy() override = default;
+
+    void OnMove() override {
+        if (m_bMove) RunMoveProgram(m_nType);
+    }
+};

@@ -1,0 +1,1 @@
+#include "CObjectLifeMeter.h"

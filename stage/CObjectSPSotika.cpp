@@ -1,0 +1,1 @@
+#include "CObjectSPSotika.h"

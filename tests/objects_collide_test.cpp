@@ -1,0 +1,269 @@
+// Mover collisions, and the shooter's shot operations.
+#include "CObjectBullet.h"
+#include "CObjectEnemy.h"
+#include "CPlayerBase.h"
+#include "CShooterBase.h"
+#include "CosTable.h"
+#include "support/ObjectsFixture.h"
+
+namespace {
+
+template <class Base>
+struct Struck : Base {
+    struct Hit { int type; CGameObject* by; int part; };
+    std::vector<Hit> hits;
+    int parts = 1;
+    void OnHit(int type, CGameObject* by, int part) override { hits.push_back({type, by, part}); }
+    int GetHitRectNum() override { return parts; }
+};
+using Enemy = Struck<CObjectEnemy>;
+using Player = Struck<CPlayerBase>;
+using Bullet = Struck<CObjectBullet>;
+
+class Collision : public ObjectsTest {
+protected:
+    // An active enemy-side enemy of 32 x 32 at (x, y).
+    Enemy* NewEnemy(int x, int y) {
+        auto* e = new Enemy;
+        e->m_lpApp = app.get();
+        e->m_nObjectType = 15;
+        e->SetSide(1);
+        e->m_nWidth = e->m_nHeight = 32;
+        e->SetPos(x, y);
+        e->m_nState = eState_Active;
+        e->m_bMove = 0;
+        return e;
+    }
+    // A started, resting 8 x 8 bullet with one step.
+    CMoverBase* NewShot(int x, int y, int side, bool pierce, int kind = 1, int duration = 0) {
+        auto* b = Make<CMoverBase>(2);
+        b->SetSide(side);
+        b->m_nWidth = b->m_nHeight = 8;
+        b->SetPos(x, y);
+        b->AddMoveStep(NewMoveStep(0, kind, 1, 0, 0, 0, pierce, 0, 255, duration, 0, 0));
+        b->m_nState = eState_Start;
+        return b;
+    }
+    Player* NewPlayer(int x, int y) {
+        auto* p = new Player;
+        p->m_lpApp = app.get();
+        p->m_nObjectType = 0;
+        p->m_nWidth = p->m_nHeight = 16;
+        p->SetPos(x, y);
+        p->m_nState = eState_Sleep;
+        app->m_lpPlayer = p;
+        return p;
+    }
+};
+
+TEST_F(Collision, NonPiercingShotHitsEveryEnemyItTouchesThenGoes) {
+    Enemy* a = NewEnemy(100, 100);
+    Enemy* b = NewEnemy(110, 110);
+    Enemy* far = NewEnemy(300, 300);
+    CMoverBase* shot = NewShot(120, 120, 0, false);
+    MoveFrame();
+    ASSERT_EQ(a->hits.size(), 1u);
+    EXPECT_EQ(b->hits.size(), 1u);
+    EXPECT_TRUE(far->hits.empty());
+    EXPECT_EQ(a->hits[0].type, 2);
+    EXPECT_EQ(a->hits[0].by, shot);
+    EXPECT_EQ(shot->m_nState, eState_Destroy);
+}
+
+TEST_F(Collision, PlayerSideHitsOnlyActiveEnemySideEnemies) {
+    Enemy* sleeping = NewEnemy(100, 100);
+    sleeping->m_nState = eState_Sleep;
+    Enemy* friendly = NewEnemy(100, 100);
+    friendly->SetSide(0);
+    Enemy* untouchable = NewEnemy(100, 100);
+    untouchable->m_bHitEnable = 0;
+    CMoverBase* shot = NewShot(110, 110, 0, false);
+    MoveFrame();
+    EXPECT_TRUE(sleeping->hits.empty());
+    EXPECT_TRUE(friendly->hits.empty());
+    EXPECT_TRUE(untouchable->hits.empty());
+    EXPECT_EQ(shot->m_nState, eState_Active);
+}
+
+TEST_F(Collision, PiercingShotRestingOnAnEnemyHitsItEveryEighthTest) {
+    Enemy* e = NewEnemy(100, 100);
+    NewShot(110, 110, 0, true);
+    std::vector<int> hitFrames;
+    for (int f = 1; f <= 24; ++f) {
+        size_t before = e->hits.size();
+        MoveFrame();
+        if (e->hits.size() > before) hitFrames.push_back(f);
+    }
+    EXPECT_EQ(hitFrames, (std::vector<int>{1, 8, 16, 24}));
+}
+
+TEST_F(Collision, PiercingShotStrikesEveryRectangleOfAnEnemy) {
+    Enemy* e = NewEnemy(100, 100);
+    e->parts = 3;  // three copies of the frame rectangle
+    NewShot(110, 110, 0, true);
+    MoveFrame();
+    ASSERT_EQ(e->hits.size(), 3u);
+    EXPECT_EQ(e->hits[2].part, 2);
+}
+
+TEST_F(Collision, PiercingHomingShotSpendsItsHomingOnItsTarget) {
+    Enemy* e = NewEnemy(100, 100);
+    e->parts = 3;
+    CMoverBase* shot = NewShot(110, 110, 0, true, 7);
+    shot->m_nTargetId = e->m_nID;
+    shot->m_bFixedTarget = 1;  // keep the steering out of the way
+    shot->m_nFixedX = 114;
+    shot->m_nFixedY = 114;
+    MoveFrame();
+    EXPECT_EQ(e->hits.size(), 1u);  // one rectangle only for kind 7
+    EXPECT_EQ(shot->m_nHomingCount, 0);
+    EXPECT_EQ(shot->m_nTargetId, 0);
+    EXPECT_EQ(shot->m_nState, eState_Active);
+
+    // Striking another enemy costs 64 once more while any homing is left.
+    Enemy* other = NewEnemy(400, 100);
+    CMoverBase* second = NewShot(410, 110, 0, true, 7);
+    second->m_nHomingCount = 100;
+    second->m_nTargetId = e->m_nID;
+    second->m_bFixedTarget = 1;
+    second->m_nFixedX = 414;
+    second->m_nFixedY = 114;
+    MoveFrame();
+    EXPECT_EQ(other->hits.size(), 1u);
+    EXPECT_EQ(second->m_nHomingCount, 100 - 1 - 64);
+    EXPECT_EQ(second->m_nTargetId, e->m_nID);
+}
+
+TEST_F(Collision, ShotWithEndlessStepSurvivesAHitAndMovesOn) {
+    Enemy* e = NewEnemy(100, 100);
+    CMoverBase* shot = NewShot(110, 110, 0, false, 1, -1);
+    shot->AddMoveStep(NewMoveStep(0, 1, 1, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+    MoveFrame();
+    EXPECT_EQ(e->hits.size(), 1u);
+    EXPECT_EQ(shot->m_nState, eState_Active);
+    EXPECT_EQ(shot->m_nStepTime, 1);
+    MoveFrame();
+    EXPECT_EQ(shot->m_nStepNow, 1);
+    EXPECT_EQ(shot->m_nState, eState_Destroy);  // the second step ends on a hit
+}
+
+TEST_F(Collision, PlayerShotsAlsoStrikeBullets) {
+    auto* b = new Bullet;
+    b->m_lpApp = app.get();
+    b->m_nObjectType = 2;
+    b->SetSide(1);
+    b->m_nWidth = b->m_nHeight = 8;
+    b->SetPos(100, 100);
+    b->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+    b->m_nState = eState_Active;
+    b->m_bCollide = 0;
+    CMoverBase* shot = NewShot(104, 104, 0, false);
+    MoveFrame();
+    ASSERT_EQ(b->hits.size(), 1u);
+    EXPECT_EQ(b->hits[0].by, shot);
+    EXPECT_EQ(shot->m_nState, eState_Active);  // only enemies end a shot
+}
+
+TEST_F(Collision, EnemyShotsTestOnlyThePlayer) {
+    Player* p = NewPlayer(200, 200);
+    Enemy* bystander = NewEnemy(200, 200);
+    CMoverBase* plain = NewShot(204, 204, 1, false);
+    CMoverBase* piercing = NewShot(204, 204, 1, true);
+    CMoverBase* miss = NewShot(300, 300, 1, false);
+    MoveFrame();
+    EXPECT_EQ(p->hits.size(), 2u);  // the player may ignore them: the plain one still goes
+    EXPECT_TRUE(bystander->hits.empty());
+    EXPECT_EQ(plain->m_nState, eState_Destroy);
+    EXPECT_EQ(piercing->m_nState, eState_Active);
+    EXPECT_EQ(miss->m_nState, eState_Active);
+    app->m_lpPlayer = nullptr;
+    MoveFrame();  // no player: nothing is tested
+    EXPECT_EQ(p->hits.size(), 2u);
+}
+
+TEST_F(Collision, OwnHitRectangle) {
+    CMoverBase* shot = NewShot(100, 100, 0, false);
+    shot->m_rcHit = KitRect{2, 3, 6, 7};
+    shot->m_bHitRect = 1;
+    KitRect rc;
+    shot->GetHitRect(&rc, 5);
+    EXPECT_EQ(rc.left, 102);
+    EXPECT_EQ(rc.bottom, 107);
+    shot->m_bHitRect = 0;
+    shot->GetHitRect(&rc, 0);
+    EXPECT_EQ(rc.right, 108);
+}
+
+// --- shots ---------------------------------------------------------------------
+
+using Shooter = Collision;
+
+TEST_F(Shooter, ShotMakesAStartedBulletOnTheShootersSide) {
+    for (int side : {0, 1}) {
+        auto* gun = Make<CShooterBase>(15);
+        gun->SetSide(side);
+        gun->m_nSpriteLoader = 6;
+        CObjectBullet* b = gun->Shot(50, 60, 0, 1, 3, 4, 5, 100, 0, 0, 128, 10);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->m_nObjectType, 2);
+        EXPECT_EQ(b->GetSide(), side);
+        EXPECT_EQ(b->GetParent(), gun);
+        EXPECT_EQ(b->m_nLayer, 4);
+        EXPECT_EQ(b->m_nSpriteLoader, 6);
+        EXPECT_EQ(b->m_nState, eState_Start);
+        EXPECT_EQ(b->m_nX, 50);
+        EXPECT_EQ(b->m_nPower, 3);
+        EXPECT_EQ(b->m_nAlpha, 128);
+        ASSERT_EQ(b->m_Program.size(), 1u);
+        EXPECT_EQ(b->m_Program[0]->nDuration, 10);
+        MoveFrame();
+        EXPECT_EQ(b->m_nAlpha, 128);  // the program keeps the shot's alpha
+        EXPECT_EQ(b->m_nDrawMode, 0);
+        EXPECT_EQ(b->m_nX, 51);  // 4 * 0.34 pixels
+        b->m_nState = eState_Destroy;
+    }
+}
+
+TEST_F(Shooter, ShotStepKeepsANegativeAngleAndRunsAddedSteps) {
+    auto* gun = Make<CShooterBase>(0);
+    EXPECT_EQ(gun->GetSide(), 0);
+    CObjectBullet* b = gun->ShotStep(300, 200, NewMoveStep(0, 1, 1, 2, 0, -1, 0, 1, 77, 2, 0, 0));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_nAngle, -1);
+    EXPECT_EQ(b->m_nAlpha, 77);
+    b->AddMoveStep(NewMoveStep(0, 1, 1, 2, 0, 128, 0, 1, 255, 0, 0, 0));
+    MoveFrame();
+    EXPECT_EQ(b->m_nAngle, -1);
+    EXPECT_EQ(b->m_nVX, CosTable[511]);
+    EXPECT_EQ(b->m_nAlpha, 77);
+    MoveFrame();
+    MoveFrame();  // the first step ran out: angle 128
+    EXPECT_EQ(b->m_nStepNow, 1);
+    EXPECT_EQ(b->m_nAngle, 128);
+    EXPECT_EQ(gun->ShotStep(0, 0, nullptr), nullptr);
+}
+
+TEST_F(Shooter, ShotTwoStepStartsFromTheShooterWithTwoSteps) {
+    auto* gun = Make<CShooterBase>(16);
+    gun->SetSide(1);
+    gun->SetPos(200, 100);
+    CObjectBullet* b = gun->ShotTwoStep(5, 6, 0, 0, 3, 7, 8, 0, 0, 4, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_nBaseX, 200);
+    EXPECT_EQ(b->m_nX, 205);
+    EXPECT_EQ(b->m_bHitEnable, 0);
+    ASSERT_EQ(b->m_Program.size(), 2u);
+    EXPECT_EQ(b->m_Program[1]->nDrawMode, 2);
+    EXPECT_EQ(b->m_Program[1]->nOffsetY, 8);
+    EXPECT_EQ(b->m_Program[0]->bPierce, 1);
+}
+
+TEST_F(Shooter, NothingIsFiredWithoutAFactory) {
+    CShooterBase lone;
+    lone.m_nObjectType = 0;
+    EXPECT_EQ(lone.Shot(0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 255, 0), nullptr);
+    EXPECT_EQ(lone.ShotStep(0, 0, NewMoveStep(0, 1, 1, 1, 1, 0, 0, 0, 255, 0, 0, 0)), nullptr);
+    lone.m_bAlive = 0;
+}
+
+}  // namespace
