@@ -29,6 +29,11 @@ void CSoundEngine::EnsureStarted() {
     backend->StartAudio(this);
 }
 
+void CSoundEngine::ForgetBackend() {
+    std::lock_guard<std::mutex> lock(m_StartMutex);
+    m_pTriedOn = nullptr;
+}
+
 void CSoundEngine::Mix(int16_t* stereo, int frames) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -24,6 +24,9 @@ public:
     void Unregister(CSoundInterface* sound);
     // Hands the mixer to the installed backend once per backend.
     void EnsureStarted();
+    // Whoever installs another backend calls this, so the next play hands the
+    // mixer to the new one (a new backend may sit at the old one's address).
+    void ForgetBackend();
     std::mutex& Mutex() { return m_Mutex; }
 
     // Mixer components 1 (wave output) to 3 (CD line): the level set through
