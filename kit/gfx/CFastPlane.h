@@ -1,14 +1,23 @@
 // A software drawing surface and the blitters the game draws with.
 //
-// Surface types (GetSurfaceType): 3 RGB565, 4 RGB555, 5 24-bit (bytes B,G,R),
-// 6 24-bit (bytes R,G,B), 7 32-bit (bytes B,G,R,x), 8 32-bit (bytes R,G,B,x),
-// 10 RGB565 + alpha (16-bit colour, alpha byte, spare byte), 11 RGB555 + alpha,
-// 12 32-bit B,G,R,A. New planes take the back plane's type (CFastPlane::
-// DisplayType(): 3 in the 16-bit display mode, 7 in the 24/32-bit ones).
+// Surface types (GetSurfaceType): 2 8-bit (grey levels, no blits), 3 RGB565,
+// 4 RGB555, 5 24-bit (bytes B,G,R), 6 24-bit (bytes R,G,B), 7 32-bit (bytes
+// B,G,R,x), 8 32-bit (bytes R,G,B,x), 10 RGB565 + alpha (16-bit colour, alpha
+// byte, spare byte), 11 RGB555 + alpha, 12 32-bit B,G,R,A. The spare byte of
+// types 7, 8, 10 and 11 is always 0. New planes take the back plane's type
+// (CFastPlane::DisplayType(): 3 in the 16-bit display mode, 7 in the 24/32-bit
+// ones); when the display type changes, every live plane of the old display
+// type is converted to the new one (planes made in any other type stay).
 //
 // Every blit is clipped to the destination's clip rectangle (normally the
 // whole plane) and to an optional extra clip; an optional destination size
-// scales the source rectangle by nearest neighbour.
+// scales the source rectangle by nearest neighbour. Blits return 0 when they
+// drew or had nothing to draw (wholly clipped away), kErrNoSurface when either
+// plane has no pixels, kErrUnsupported for the 8-bit type.
+//
+// Colour key: every plane starts with magenta (255, 0, 255) as its key, also
+// a loaded picture; SetColorKey changes it, DisableColorKey turns keying off
+// (then the keyed blits copy every pixel).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,25 +27,57 @@
 
 class CFastPlane {
 public:
+    // Results of Load / LoadFromMemory / Create (0 = success).
+    enum {
+        kErrNotFound = 1,     // the file is missing or cannot be read
+        kErrBadHeader = 2,    // not a BMP, or its headers contradict themselves
+        kErrUnsupported = 3,  // a BMP variant the kit does not read (RLE, JPEG/PNG inside, 2 bits, ...)
+        kErrBadSize = 4,      // zero, negative or absurd width/height (over kMaxSide)
+        kErrTruncated = 5,    // pixel data or palette past the end of the file
+        kErrNoSurface = 6,    // blit/lock on a plane without pixels
+        kErrBadType = 7,      // Create with an unknown surface type
+    };
+    static constexpr int kMaxSide = 16384;
+
+    // Load flags. Bit 1 drops a 32-bit picture's alpha channel (the picture
+    // then takes the back plane's type). Any other bit (the game passes 1 for
+    // pictures it owns in scenes and lists) has no effect on the pixels.
+    enum { kLoadIgnoreAlpha = 2 };
+
     CFastPlane();
     CFastPlane(const CFastPlane&) = delete;
     CFastPlane& operator=(const CFastPlane&) = delete;
     virtual ~CFastPlane();
 
     // --- creation ---------------------------------------------------------
-    // Loads a BMP picture, converted to the back plane's type (to an alpha type
-    // when the file has a real alpha channel). 0 on success, else an error code.
+    // Loads a BMP picture, converted to the back plane's type (to type 12 when
+    // the file has a real alpha channel: an alpha mask in its header and at
+    // least one pixel not fully opaque). 0 on success, else an error code
+    // above; on failure the plane is left without pixels.
     int Load(const std::string& file, int flag = 0);
-    // A blank plane of w x h in the given type (-1: the back plane's type).
+    int LoadFromMemory(const void* data, size_t size, int flag = 0);
+    // A blank plane of w x h in the given type (-1: the back plane's type),
+    // filled with black.
     int Create(int width, int height, int surfaceType = -1);
     void Release();
     bool HasSurface() const;
     void GetSize(int& width, int& height) const;
     int GetKind() const { return 3; }
     int GetSurfaceType() const;
+    // Converts the pixels to another type (colour key and fill colour kept); 0 on success.
+    int ConvertTo(int surfaceType);
+
+    // The type new planes take (the back plane's): 3 until the draw device
+    // picks a 24/32-bit display. SetDisplayType converts the live planes.
+    static int DisplayType();
+    static void SetDisplayType(int surfaceType);
 
     // --- colour key, fill, clip ---------------------------------------------
     void SetColorKey(int r, int g, int b);
+    void DisableColorKey();
+    bool HasColorKey() const { return m_bKey; }
+    // The key as a pixel value of this plane's type (the colour part only for
+    // the alpha types); 0xFFFFFFFF when keying is off (matches no pixel).
     uint32_t GetColorKeyPixel() const;
     void SetFillColor(uint32_t rgb);
     uint32_t GetFillColor() const;
@@ -50,10 +91,48 @@ public:
     // 0 on success; pixels points at row 0, pitch is bytes per row.
     int Lock(void** pixels, int* pitch);
     int Unlock();
+    // One pixel's raw value / as 0xAARRGGBB (0 outside the plane). For tests
+    // and tools, not for drawing loops.
+    uint32_t GetPixel(int x, int y) const;
+    uint32_t GetPixelARGB(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t value);
+    const uint8_t* Pixels() const { return m_Pixels.data(); }
+    int Pitch() const { return m_nPitch; }
 
     // --- blits onto this plane ------------------------------------------------
+    // Copies every pixel (key and alpha ignored).
     int BltOpaque(CFastPlane* src, int x, int y, const KitRect* srcRect = nullptr,
                   const KitSize* dstSize = nullptr, const KitRect* clip = nullptr);
+    // Skips source pixels equal to the source's key; a source with alpha is
+    // blended by it.
     int BltKeyed(CFastPlane* src, int x, int y, const KitRect* srcRect = nullptr,
                  const KitSize* dstSize = nullptr, const KitRect* clip = nullptr);
+    // dst = (src * alpha + dst * (256 - alpha)) / 256, alpha 0..256 (256: a
+    // plain copy, 0: nothing); the key is not consulted.
+    int BltBlend(CFastPlane* src, int x, int y, int alpha, const KitRect* srcRect = nullptr,
+                 const KitSize* dstSize = nullptr, const KitRect* clip = nullptr);
+    // dst = src * a / 255 + dst * (255 - a) / 255 per channel (one rounding),
+    // alpha 0..255, key pixels skipped.
+    int BltBlendKeyed(CFastPlane* src, int x, int y, int alpha, const KitRect* srcRect = nullptr,
+                      const KitSize* dstSize = nullptr, const KitRect* clip = nullptr);
+    // dst = min(dst + src * fade / 255, channel maximum), fade 0..255 (255 adds
+    // the source unscaled), key pixels skipped.
+    int BltAddFade(CFastPlane* src, int x, int y, int fade, const KitRect* srcRect = nullptr,
+                   const KitSize* dstSize = nullptr, const KitRect* clip = nullptr);
+    // Blocks of block x block pixels of the rectangle (whole plane when null),
+    // clipped, each take the colour of its top-left pixel.
+    int MosaicBlt(int block, const KitRect* rect = nullptr);
+
+    // Live planes (the display change converts them).
+    static int LivePlaneCount();
+
+private:
+    friend struct PlaneBlitter;
+    int m_nWidth = 0, m_nHeight = 0, m_nPitch = 0, m_nType = 0, m_nBpp = 0;
+    std::vector<uint8_t> m_Pixels;
+    bool m_bKey = true;
+    uint8_t m_KeyR = 255, m_KeyG = 0, m_KeyB = 255;
+    uint32_t m_nFill = 0;
+    KitRect m_Clip;
+    int m_nLock = 0;
 };

@@ -43,15 +43,57 @@ struct SpriteTable {
     int Count() const { return static_cast<int>(sprites.size()); }
 };
 
+// A parsed sprite definition, before its pictures are loaded.
+struct SpriteDefinition {
+    struct Image {
+        bool declared = false;
+        std::string file;
+        bool keyed = true;
+        int r = 255, g = 0, b = 255;
+    };
+    struct Frame {
+        int image = 0;
+        KitRect rect;
+        int ox = 0, oy = 0, kind = 0;
+    };
+    Image images[16];
+    std::vector<std::vector<Frame>> sprites;
+};
+
 class CSpriteChara {
 public:
+    // Results of Load / ParseDefinition (0 = success).
+    enum {
+        kErrNotFound = 1,       // the definition file cannot be read
+        kErrSyntax = 2,         // unknown statement, missing or malformed token
+        kErrRange = 3,          // a value outside its range, a pose out of sequence
+        kErrNoPicture = 4,      // a frame before any pose, or naming an undeclared picture
+        kErrPicture = 5,        // a picture failed to load
+        kErrTooLarge = 6,       // more poses or frames than the kit keeps
+        kErrFrameOutside = 7,   // a frame rectangle reaching outside its picture
+    };
+    static constexpr int kMaxSprites = 4096;
+    static constexpr int kMaxFrames = 1 << 18;
+    static constexpr int kMaxRepeat = 1024;
+
     CSpriteChara();
     virtual ~CSpriteChara();
-    // Reads a sprite definition file and its pictures; 0 on success.
+    // Reads a sprite definition file and its pictures; 0 on success. On
+    // failure the set is left empty.
     int Load(const std::string& file);
     void Release();
     SpriteTable* GetTable();
     int GetSpriteCount() const;
+    bool IsLoaded() const { return m_bLoaded; }
+
+    // The reader alone (no pictures loaded); errorLine gets the 1-based line
+    // of the first error.
+    static int ParseDefinition(const std::string& text, SpriteDefinition& out, int* errorLine = nullptr);
+
+private:
+    std::vector<std::unique_ptr<CFastPlane>> m_Images;
+    SpriteTable m_Table;
+    bool m_bLoaded = false;
 };
 
 // The animation state over a sprite table: pose, frame, offset, visibility.
@@ -66,12 +108,23 @@ public:
     void Advance();
     int GetFrameIndex() const;
     void SetFrameIndex(int frame);
+    // Frames in the selected pose (0 without a table or outside it).
+    int GetFrameCount() const;
     // The current frame, or null without a table or outside it.
     const SpriteFrame* CurrentFrame() const;
     void SetOffset(int x, int y);
     void GetOffset(int& x, int& y) const;
     void SetVisible(bool visible);
     bool IsVisible() const;
-    // Draws the current frame keyed at (x, y) + offsets onto plane, then advances.
+    // Draws the current frame keyed at (x, y) + offsets onto plane, then
+    // advances (also when hidden or without a frame). Returns the blit's result
+    // (0 when nothing was drawn).
     int DrawAndAdvance(CFastPlane* plane, int x, int y, const KitRect* clip = nullptr);
+
+private:
+    SpriteTable* m_pTable = nullptr;
+    int m_nSprite = 0;
+    int m_nFrame = 0;
+    int m_nOffsetX = 0, m_nOffsetY = 0;
+    bool m_bVisible = true;
 };

@@ -15,4 +15,13 @@ public:
     SpriteTable* GetSprites(int n);
     // The sprite set object of entry n (null outside the list or not loaded).
     CSpriteChara* GetChara(int n);
+
+protected:
+    int Release(int i) override;
+    int Load(int i) override;
+    void Resize() override;
+    void Clear() override;
+
+private:
+    std::vector<std::unique_ptr<CSpriteChara>> m_Sets;
 };

@@ -1,0 +1,600 @@
+// Planes and their blitters. The hot cases (a source of the destination's own
+// type without alpha: what every sprite and background of a frame is) run
+// per-row kernels specialised on the pixel format; every other pairing goes
+// through a row of 0xAARRGGBB pixels. The format is chosen once per blit,
+// never per pixel.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+#include "CFastPlane.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "BmpDecoder.h"
+#include "CDataFile.h"
+#include "ClipBlit.h"
+#include "PixelFormat.h"
+
+using namespace kitgfx;
+
+namespace {
+
+int g_displayType = kType565;
+
+std::set<CFastPlane*>& Registry() {
+    static std::set<CFastPlane*> planes;
+    return planes;
+}
+
+enum class Op { Opaque, Keyed, Blend, BlendKeyed, Add };
+
+// ---- same-format kernels ----------------------------------------------------
+// Channel layouts of the 16-bit formats: shifts and maxima of r, g, b.
+template <int RS, int GS, int RM, int GM, int BM>
+struct Fmt16 {
+    using T = uint16_t;
+    static constexpr int kRS = RS, kGS = GS, kRM = RM, kGM = GM, kBM = BM;
+};
+using F565 = Fmt16<11, 5, 31, 63, 31>;
+using F555 = Fmt16<10, 5, 31, 31, 31>;
+
+template <class F>
+inline uint16_t Mix16(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t na = 255 - a;
+    uint32_t r = Div255(((s >> F::kRS) & F::kRM) * a + ((d >> F::kRS) & F::kRM) * na);
+    uint32_t g = Div255(((s >> F::kGS) & F::kGM) * a + ((d >> F::kGS) & F::kGM) * na);
+    uint32_t b = Div255((s & F::kBM) * a + (d & F::kBM) * na);
+    return static_cast<uint16_t>(r << F::kRS | g << F::kGS | b);
+}
+template <class F>
+inline uint16_t Mix16_256(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t na = 256 - a;
+    uint32_t r = (((s >> F::kRS) & F::kRM) * a + ((d >> F::kRS) & F::kRM) * na) >> 8;
+    uint32_t g = (((s >> F::kGS) & F::kGM) * a + ((d >> F::kGS) & F::kGM) * na) >> 8;
+    uint32_t b = ((s & F::kBM) * a + (d & F::kBM) * na) >> 8;
+    return static_cast<uint16_t>(r << F::kRS | g << F::kGS | b);
+}
+template <class F>
+inline uint16_t Add16(uint32_t s, uint32_t d, uint32_t f) {
+    uint32_t sr = (s >> F::kRS) & F::kRM, sg = (s >> F::kGS) & F::kGM, sb = s & F::kBM;
+    if (f != 255) { sr = Div255(sr * f); sg = Div255(sg * f); sb = Div255(sb * f); }
+    uint32_t r = std::min<uint32_t>(sr + ((d >> F::kRS) & F::kRM), F::kRM);
+    uint32_t g = std::min<uint32_t>(sg + ((d >> F::kGS) & F::kGM), F::kGM);
+    uint32_t b = std::min<uint32_t>(sb + (d & F::kBM), F::kBM);
+    return static_cast<uint16_t>(r << F::kRS | g << F::kGS | b);
+}
+
+template <class F>
+void Row16(Op op, uint16_t* __restrict d, const uint16_t* __restrict s, int n, uint32_t key, int p) {
+    // A key above 0xFFFF (keying off) matches no pixel.
+    if (key > 0xFFFF) {
+        if (op == Op::Keyed) op = Op::Opaque;
+        if (op == Op::BlendKeyed) {
+            for (int i = 0; i < n; ++i) d[i] = Mix16<F>(s[i], d[i], static_cast<uint32_t>(p));
+            return;
+        }
+        if (op == Op::Add) {
+            for (int i = 0; i < n; ++i) d[i] = Add16<F>(s[i], d[i], static_cast<uint32_t>(p));
+            return;
+        }
+    }
+    switch (op) {
+        case Op::Opaque: std::memcpy(d, s, static_cast<size_t>(n) * 2); break;
+        case Op::Keyed: {
+            uint16_t k = static_cast<uint16_t>(key);
+            for (int i = 0; i < n; ++i) d[i] = s[i] != k ? s[i] : d[i];
+            break;
+        }
+        case Op::Blend:
+            for (int i = 0; i < n; ++i) d[i] = Mix16_256<F>(s[i], d[i], static_cast<uint32_t>(p));
+            break;
+        case Op::BlendKeyed: {
+            uint16_t k = static_cast<uint16_t>(key);
+            for (int i = 0; i < n; ++i) {
+                uint16_t m = Mix16<F>(s[i], d[i], static_cast<uint32_t>(p));
+                d[i] = s[i] != k ? m : d[i];
+            }
+            break;
+        }
+        case Op::Add: {
+            uint16_t k = static_cast<uint16_t>(key);
+            for (int i = 0; i < n; ++i) {
+                uint16_t m = Add16<F>(s[i], d[i], static_cast<uint32_t>(p));
+                d[i] = s[i] != k ? m : d[i];
+            }
+            break;
+        }
+    }
+}
+
+// 32-bit formats 7 and 8: three colour bytes and a spare byte that stays 0
+// (0 blended or added with 0 is 0, so the byte arithmetic runs over all four).
+void Row32(Op op, uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t key, int p) {
+    switch (op) {
+        case Op::Opaque: std::memcpy(d, s, static_cast<size_t>(n) * 4); break;
+        case Op::Keyed:
+            for (int i = 0; i < n; ++i) d[i] = s[i] != key ? s[i] : d[i];
+            break;
+        case Op::Blend: {
+            uint32_t a = static_cast<uint32_t>(p), na = 256 - a;
+            for (int i = 0; i < n; ++i) {
+                uint32_t sv = s[i], dv = d[i];
+                uint32_t rb = ((sv & 0xFF00FF) * a + (dv & 0xFF00FF) * na) >> 8 & 0xFF00FF;
+                uint32_t g = ((sv & 0xFF00) * a + (dv & 0xFF00) * na) >> 8 & 0xFF00;
+                d[i] = rb | g;
+            }
+            break;
+        }
+        case Op::BlendKeyed: {
+            uint32_t a = static_cast<uint32_t>(p), na = 255 - a;
+            for (int i = 0; i < n; ++i) {
+                uint32_t sv = s[i], dv = d[i];
+                uint32_t b = Div255((sv & 255) * a + (dv & 255) * na);
+                uint32_t g = Div255((sv >> 8 & 255) * a + (dv >> 8 & 255) * na);
+                uint32_t r = Div255((sv >> 16 & 255) * a + (dv >> 16 & 255) * na);
+                uint32_t m = r << 16 | g << 8 | b;
+                d[i] = sv != key ? m : dv;
+            }
+            break;
+        }
+        case Op::Add: {
+            uint32_t f = static_cast<uint32_t>(p);
+            for (int i = 0; i < n; ++i) {
+                uint32_t sv = s[i], dv = d[i];
+                uint32_t sb = sv & 255, sg = sv >> 8 & 255, sr = sv >> 16 & 255;
+                if (f != 255) { sb = Div255(sb * f); sg = Div255(sg * f); sr = Div255(sr * f); }
+                uint32_t b = std::min<uint32_t>(sb + (dv & 255), 255);
+                uint32_t g = std::min<uint32_t>(sg + (dv >> 8 & 255), 255);
+                uint32_t r = std::min<uint32_t>(sr + (dv >> 16 & 255), 255);
+                uint32_t m = r << 16 | g << 8 | b;
+                d[i] = sv != key ? m : dv;
+            }
+            break;
+        }
+    }
+}
+
+// ---- the general path: rows of 0xAARRGGBB ----------------------------------
+// Source pixels decoded; for the keyed operations a key pixel gets alpha 0.
+template <int T>
+void DecodeRow(uint32_t* out, const uint8_t* row, const int* xs, int x0, int n, bool keyed, uint32_t key, uint32_t keyMask) {
+    constexpr int bpp = T == 2 ? 1 : (T == 3 || T == 4) ? 2 : (T == 5 || T == 6) ? 3 : 4;
+    for (int i = 0; i < n; ++i) {
+        int sx = xs ? xs[i] : x0 + i;
+        uint32_t raw = LoadPixel(row + static_cast<size_t>(sx) * bpp, bpp);
+        uint32_t v = DecodePixel(T, raw);
+        if (keyed && (raw & keyMask) == key) v &= 0x00FFFFFF;
+        out[i] = v;
+    }
+}
+
+void DecodeRowAny(int type, uint32_t* out, const uint8_t* row, const int* xs, int x0, int n, bool keyed, uint32_t key, uint32_t keyMask) {
+    switch (type) {
+        case 2: DecodeRow<2>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 3: DecodeRow<3>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 4: DecodeRow<4>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 5: DecodeRow<5>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 6: DecodeRow<6>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 7: DecodeRow<7>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 8: DecodeRow<8>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 10: DecodeRow<10>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 11: DecodeRow<11>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 12: DecodeRow<12>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        default: break;
+    }
+}
+
+template <int T>
+void ApplyRow(Op op, uint8_t* row, const uint32_t* src, int n, int p) {
+    constexpr int bpp = T == 2 ? 1 : (T == 3 || T == 4) ? 2 : (T == 5 || T == 6) ? 3 : 4;
+    constexpr bool alphaDst = T >= 10;
+    for (int i = 0; i < n; ++i) {
+        uint32_t s = src[i];
+        uint32_t sa = s >> 24;
+        uint8_t* dp = row + static_cast<size_t>(i) * bpp;
+        int sr = s >> 16 & 255, sg = s >> 8 & 255, sb = s & 255;
+        if (op == Op::Opaque || (op == Op::Keyed && sa == 255)) {
+            StorePixel(dp, bpp, EncodePixel(T, sr, sg, sb, static_cast<int>(sa)));
+            continue;
+        }
+        if (sa == 0) continue;
+        uint32_t d = DecodePixel(T, LoadPixel(dp, bpp));
+        int dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255, da = static_cast<int>(d >> 24);
+        int r, g, b, a = da;
+        switch (op) {
+            case Op::Keyed:
+            case Op::BlendKeyed: {
+                uint32_t e = op == Op::Keyed ? sa : Div255(sa * static_cast<uint32_t>(p));
+                uint32_t ne = 255 - e;
+                r = static_cast<int>(Div255(sr * e + dr * ne));
+                g = static_cast<int>(Div255(sg * e + dg * ne));
+                b = static_cast<int>(Div255(sb * e + db * ne));
+                if (alphaDst) a = static_cast<int>(e + Div255(da * ne));
+                break;
+            }
+            case Op::Blend: {
+                uint32_t e = sa == 255 ? static_cast<uint32_t>(p) : static_cast<uint32_t>(p) * sa / 255;
+                uint32_t ne = 256 - e;
+                r = static_cast<int>((sr * e + dr * ne) >> 8);
+                g = static_cast<int>((sg * e + dg * ne) >> 8);
+                b = static_cast<int>((sb * e + db * ne) >> 8);
+                if (alphaDst) a = static_cast<int>((e * 255 + da * ne) >> 8);
+                break;
+            }
+            default: {  // Add
+                uint32_t e = Div255(sa * static_cast<uint32_t>(p));
+                r = std::min<int>(dr + static_cast<int>(Div255(sr * e)), 255);
+                g = std::min<int>(dg + static_cast<int>(Div255(sg * e)), 255);
+                b = std::min<int>(db + static_cast<int>(Div255(sb * e)), 255);
+                break;
+            }
+        }
+        StorePixel(dp, bpp, EncodePixel(T, r, g, b, a));
+    }
+}
+
+void ApplyRowAny(int type, Op op, uint8_t* row, const uint32_t* src, int n, int p) {
+    switch (type) {
+        case 2: ApplyRow<2>(op, row, src, n, p); break;
+        case 3: ApplyRow<3>(op, row, src, n, p); break;
+        case 4: ApplyRow<4>(op, row, src, n, p); break;
+        case 5: ApplyRow<5>(op, row, src, n, p); break;
+        case 6: ApplyRow<6>(op, row, src, n, p); break;
+        case 7: ApplyRow<7>(op, row, src, n, p); break;
+        case 8: ApplyRow<8>(op, row, src, n, p); break;
+        case 10: ApplyRow<10>(op, row, src, n, p); break;
+        case 11: ApplyRow<11>(op, row, src, n, p); break;
+        case 12: ApplyRow<12>(op, row, src, n, p); break;
+        default: break;
+    }
+}
+
+// Gathers a scaled row of a fixed-size pixel type through the column table.
+template <class T>
+void GatherRow(T* out, const uint8_t* row, const int* xs, int n) {
+    const T* s = reinterpret_cast<const T*>(row);
+    for (int i = 0; i < n; ++i) out[i] = s[xs[i]];
+}
+
+}  // namespace
+
+struct PlaneBlitter {
+    static int Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitRect* srcRect,
+                   const KitSize* dstSize, const KitRect* clip, Op op, int p);
+};
+
+int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitRect* srcRect,
+                      const KitSize* dstSize, const KitRect* clip, Op op, int p) {
+    if (!src || !src->HasSurface() || !dst->HasSurface()) return CFastPlane::kErrNoSurface;
+    // Parameters at their ends are plainer operations.
+    switch (op) {
+        case Op::Blend:
+            if (p <= 0) return 0;
+            if (p >= 256) { op = Op::Opaque; p = 0; }
+            break;
+        case Op::BlendKeyed:
+            if (p <= 0) return 0;
+            if (p >= 255) { op = Op::Keyed; p = 0; }
+            break;
+        case Op::Add:
+            if (p <= 0) return 0;
+            if (p > 255) p = 255;
+            break;
+        default: break;
+    }
+    if ((dst->m_nType == kType8) != (src->m_nType == kType8)) return CFastPlane::kErrUnsupported;
+    if (dst->m_nType == kType8 && op != Op::Opaque && op != Op::Keyed) return CFastPlane::kErrUnsupported;
+
+    KitRect sr = srcRect ? *srcRect : KitRect{0, 0, src->m_nWidth, src->m_nHeight};
+    BlitSpan span;
+    if (!ClipBlit(sr, src->m_nWidth, src->m_nHeight, x, y, dstSize, dst->m_Clip, clip, span)) return 0;
+
+    // A plane drawn onto itself reads from a copy, so overlapping rows stay intact.
+    CFastPlane copy;
+    if (src == dst) {
+        copy.m_nWidth = src->m_nWidth; copy.m_nHeight = src->m_nHeight; copy.m_nPitch = src->m_nPitch;
+        copy.m_nType = src->m_nType; copy.m_nBpp = src->m_nBpp; copy.m_Pixels = src->m_Pixels;
+        copy.m_bKey = src->m_bKey; copy.m_KeyR = src->m_KeyR; copy.m_KeyG = src->m_KeyG; copy.m_KeyB = src->m_KeyB;
+        src = &copy;
+    }
+
+    const int n = span.width;
+    const int st = src->m_nType, dt = dst->m_nType;
+    const int sbpp = src->m_nBpp, dbpp = dst->m_nBpp;
+    const bool keyedOp = op == Op::Keyed || op == Op::BlendKeyed || op == Op::Add;
+    const bool useKey = keyedOp && src->m_bKey;
+    const uint32_t key = src->GetColorKeyPixel();
+    const uint32_t keyMask = KeyMask(st);
+
+    std::vector<int> xs;
+    if (span.scaled) {
+        xs.resize(n);
+        for (int i = 0; i < n; ++i) xs[i] = span.SrcX(i);
+    }
+
+    // Kernels take an unused key that can match no pixel when keying is off.
+    const bool fast = st == dt && (dt == kType565 || dt == kType555 || dt == kTypeBGRX || dt == kTypeRGBX ||
+                                   (dt == kType8 && (op == Op::Opaque || op == Op::Keyed)));
+    if (fast) {
+        Op fop = op;
+        if (!useKey && fop == Op::Keyed) fop = Op::Opaque;
+        std::vector<uint8_t> tmp;
+        if (span.scaled) tmp.resize(static_cast<size_t>(n) * dbpp);
+        int lastSy = -1;
+        for (int j = 0; j < span.height; ++j) {
+            int sy = span.SrcY(j);
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(sy) * src->m_nPitch;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY + j) * dst->m_nPitch +
+                            static_cast<size_t>(span.dstX) * dbpp;
+            const uint8_t* s;
+            if (span.scaled) {
+                if (sy != lastSy) {
+                    if (dbpp == 1) GatherRow<uint8_t>(tmp.data(), srow, xs.data(), n);
+                    else if (dbpp == 2) GatherRow<uint16_t>(reinterpret_cast<uint16_t*>(tmp.data()), srow, xs.data(), n);
+                    else GatherRow<uint32_t>(reinterpret_cast<uint32_t*>(tmp.data()), srow, xs.data(), n);
+                    lastSy = sy;
+                }
+                s = tmp.data();
+            } else {
+                s = srow + static_cast<size_t>(span.srcLeft + span.skipX) * sbpp;
+            }
+            uint32_t k = useKey ? key : 0xFFFFFFFFu;
+            if (dt == kType565)
+                Row16<F565>(fop, reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, useKey ? key : 0x10000u, p);
+            else if (dt == kType555)
+                Row16<F555>(fop, reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, useKey ? key : 0x10000u, p);
+            else if (dt == kType8) {
+                if (fop == Op::Opaque) std::memcpy(drow, s, n);
+                else for (int i = 0; i < n; ++i) if (s[i] != (k & 255)) drow[i] = s[i];
+            } else
+                Row32(fop, reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(s), n, k, p);
+        }
+        return 0;
+    }
+
+    std::vector<uint32_t> argb(n);
+    const uint32_t k = useKey ? key : 0xFFFFFFFFu;
+    for (int j = 0; j < span.height; ++j) {
+        int sy = span.SrcY(j);
+        const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(sy) * src->m_nPitch;
+        uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY + j) * dst->m_nPitch +
+                        static_cast<size_t>(span.dstX) * dbpp;
+        DecodeRowAny(st, argb.data(), srow, span.scaled ? xs.data() : nullptr, span.srcLeft + span.skipX, n, useKey, k, keyMask);
+        ApplyRowAny(dt, op, drow, argb.data(), n, p);
+    }
+    return 0;
+}
+
+// ---- the plane -----------------------------------------------------------------
+
+CFastPlane::CFastPlane() { Registry().insert(this); }
+
+CFastPlane::~CFastPlane() { Registry().erase(this); }
+
+int CFastPlane::DisplayType() { return g_displayType; }
+
+void CFastPlane::SetDisplayType(int surfaceType) {
+    if (surfaceType == g_displayType || !IsKnownType(surfaceType)) return;
+    int old = g_displayType;
+    g_displayType = surfaceType;
+    for (CFastPlane* p : Registry())
+        if (p->HasSurface() && p->m_nType == old) p->ConvertTo(surfaceType);
+}
+
+int CFastPlane::LivePlaneCount() { return static_cast<int>(Registry().size()); }
+
+int CFastPlane::Create(int width, int height, int surfaceType) {
+    if (surfaceType == -1) surfaceType = g_displayType;
+    if (!IsKnownType(surfaceType)) return kErrBadType;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<int64_t>(width) * height > kBmpMaxPixels)
+        return kErrBadSize;
+    Release();
+    m_nType = surfaceType;
+    m_nBpp = BytesPerPixel(surfaceType);
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nPitch = (width * m_nBpp + 3) & ~3;
+    m_Pixels.assign(static_cast<size_t>(m_nPitch) * height, 0);
+    m_Clip = KitRect{0, 0, width, height};
+    return 0;
+}
+
+void CFastPlane::Release() {
+    m_Pixels.clear();
+    m_Pixels.shrink_to_fit();
+    m_nWidth = m_nHeight = m_nPitch = m_nType = m_nBpp = 0;
+    m_Clip = KitRect{};
+    m_nLock = 0;
+}
+
+bool CFastPlane::HasSurface() const { return !m_Pixels.empty(); }
+
+void CFastPlane::GetSize(int& width, int& height) const {
+    width = m_nWidth;
+    height = m_nHeight;
+}
+
+int CFastPlane::GetSurfaceType() const { return m_nType; }
+
+int CFastPlane::Load(const std::string& file, int flag) {
+    CDataFile f;
+    int rc = f.LoadFile(file);
+    if (rc != 0) {
+        Release();
+        return kErrNotFound;
+    }
+    return LoadFromMemory(f.Text().data(), f.Size(), flag);
+}
+
+int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
+    Release();
+    BmpImage img;
+    int rc = DecodeBmp(static_cast<const uint8_t*>(data), size, img);
+    if (rc != 0) return rc;
+    bool alpha = img.hasAlpha && !(flag & kLoadIgnoreAlpha);
+    int type = alpha ? kTypeBGRA : g_displayType;
+    rc = Create(img.width, img.height, type);
+    if (rc != 0) return rc;
+    for (int y = 0; y < img.height; ++y) {
+        uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
+        const uint32_t* s = img.argb.data() + static_cast<size_t>(y) * img.width;
+        for (int x = 0; x < img.width; ++x) {
+            uint32_t v = s[x];
+            StorePixel(row + static_cast<size_t>(x) * m_nBpp, m_nBpp,
+                       EncodePixel(type, v >> 16 & 255, v >> 8 & 255, v & 255, alpha ? static_cast<int>(v >> 24) : 255));
+        }
+    }
+    return 0;
+}
+
+int CFastPlane::ConvertTo(int surfaceType) {
+    if (!IsKnownType(surfaceType)) return kErrBadType;
+    if (!HasSurface()) return kErrNoSurface;
+    if (surfaceType == m_nType) return 0;
+    int oldType = m_nType, oldBpp = m_nBpp, oldPitch = m_nPitch;
+    std::vector<uint8_t> old = std::move(m_Pixels);
+    KitRect clip = m_Clip;
+    int w = m_nWidth, h = m_nHeight;
+    m_Pixels.clear();
+    Create(w, h, surfaceType);
+    m_Clip = clip;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = old.data() + static_cast<size_t>(y) * oldPitch;
+        uint8_t* d = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = DecodePixel(oldType, LoadPixel(s + static_cast<size_t>(x) * oldBpp, oldBpp));
+            StorePixel(d + static_cast<size_t>(x) * m_nBpp, m_nBpp,
+                       EncodePixel(surfaceType, v >> 16 & 255, v >> 8 & 255, v & 255, static_cast<int>(v >> 24)));
+        }
+    }
+    return 0;
+}
+
+void CFastPlane::SetColorKey(int r, int g, int b) {
+    m_bKey = true;
+    m_KeyR = static_cast<uint8_t>(r);
+    m_KeyG = static_cast<uint8_t>(g);
+    m_KeyB = static_cast<uint8_t>(b);
+}
+
+void CFastPlane::DisableColorKey() { m_bKey = false; }
+
+uint32_t CFastPlane::GetColorKeyPixel() const {
+    if (!m_bKey) return 0xFFFFFFFFu;
+    int t = m_nType ? m_nType : g_displayType;
+    return EncodePixel(t, m_KeyR, m_KeyG, m_KeyB, 0) & KeyMask(t);
+}
+
+void CFastPlane::SetFillColor(uint32_t rgb) { m_nFill = rgb & 0xFFFFFF; }
+uint32_t CFastPlane::GetFillColor() const { return m_nFill; }
+
+int CFastPlane::Clear(const KitRect* rect) {
+    if (!HasSurface()) return kErrNoSurface;
+    KitRect r = rect ? *rect : KitRect{0, 0, m_nWidth, m_nHeight};
+    int l = std::max(r.left, 0), t = std::max(r.top, 0);
+    int rr = std::min(r.right, m_nWidth), b = std::min(r.bottom, m_nHeight);
+    if (rr <= l || b <= t) return 0;
+    uint32_t v = EncodePixel(m_nType, m_nFill & 255, m_nFill >> 8 & 255, m_nFill >> 16 & 255, 255);
+    int n = rr - l;
+    for (int y = t; y < b; ++y) {
+        uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(l) * m_nBpp;
+        switch (m_nBpp) {
+            case 1: std::memset(row, static_cast<int>(v), n); break;
+            case 2: std::fill_n(reinterpret_cast<uint16_t*>(row), n, static_cast<uint16_t>(v)); break;
+            case 4: std::fill_n(reinterpret_cast<uint32_t*>(row), n, v); break;
+            default:
+                for (int x = 0; x < n; ++x) StorePixel(row + x * 3, 3, v);
+                break;
+        }
+    }
+    return 0;
+}
+
+int CFastPlane::Clear(int left, int top, int right, int bottom) {
+    KitRect r{left, top, right, bottom};
+    return Clear(&r);
+}
+
+void CFastPlane::SetClipRect(const KitRect* rect) {
+    KitRect whole{0, 0, m_nWidth, m_nHeight};
+    if (!rect) {
+        m_Clip = whole;
+        return;
+    }
+    m_Clip.left = std::clamp(rect->left, 0, m_nWidth);
+    m_Clip.top = std::clamp(rect->top, 0, m_nHeight);
+    m_Clip.right = std::clamp(rect->right, m_Clip.left, m_nWidth);
+    m_Clip.bottom = std::clamp(rect->bottom, m_Clip.top, m_nHeight);
+}
+
+KitRect CFastPlane::GetClipRect() const { return m_Clip; }
+
+int CFastPlane::Lock(void** pixels, int* pitch) {
+    if (!HasSurface()) return kErrNoSurface;
+    ++m_nLock;
+    if (pixels) *pixels = m_Pixels.data();
+    if (pitch) *pitch = m_nPitch;
+    return 0;
+}
+
+int CFastPlane::Unlock() {
+    if (m_nLock > 0) --m_nLock;
+    return 0;
+}
+
+uint32_t CFastPlane::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return 0;
+    return LoadPixel(m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(x) * m_nBpp, m_nBpp);
+}
+
+uint32_t CFastPlane::GetPixelARGB(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return 0;
+    return DecodePixel(m_nType, GetPixel(x, y));
+}
+
+void CFastPlane::SetPixel(int x, int y, uint32_t value) {
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
+    StorePixel(m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(x) * m_nBpp, m_nBpp, value);
+}
+
+int CFastPlane::BltOpaque(CFastPlane* src, int x, int y, const KitRect* srcRect, const KitSize* dstSize, const KitRect* clip) {
+    return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::Opaque, 0);
+}
+int CFastPlane::BltKeyed(CFastPlane* src, int x, int y, const KitRect* srcRect, const KitSize* dstSize, const KitRect* clip) {
+    return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::Keyed, 0);
+}
+int CFastPlane::BltBlend(CFastPlane* src, int x, int y, int alpha, const KitRect* srcRect, const KitSize* dstSize,
+                         const KitRect* clip) {
+    return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::Blend, alpha);
+}
+int CFastPlane::BltBlendKeyed(CFastPlane* src, int x, int y, int alpha, const KitRect* srcRect, const KitSize* dstSize,
+                              const KitRect* clip) {
+    return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::BlendKeyed, alpha);
+}
+int CFastPlane::BltAddFade(CFastPlane* src, int x, int y, int fade, const KitRect* srcRect, const KitSize* dstSize,
+                           const KitRect* clip) {
+    return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::Add, fade);
+}
+
+int CFastPlane::MosaicBlt(int block, const KitRect* rect) {
+    if (!HasSurface()) return kErrNoSurface;
+    if (block <= 1) return 0;
+    KitRect r = rect ? *rect : KitRect{0, 0, m_nWidth, m_nHeight};
+    int l = std::max({r.left, m_Clip.left, 0}), t = std::max({r.top, m_Clip.top, 0});
+    int rr = std::min({r.right, m_Clip.right, m_nWidth}), b = std::min({r.bottom, m_Clip.bottom, m_nHeight});
+    for (int by = t; by < b; by += block) {
+        int ey = std::min(by + block, b);
+        for (int bx = l; bx < rr; bx += block) {
+            int ex = std::min(bx + block, rr);
+            uint32_t v = GetPixel(bx, by);
+            for (int yy = by; yy < ey; ++yy) {
+                uint8_t* row = m_Pixels.data() + static_cast<size_t>(yy) * m_nPitch;
+                for (int xx = bx; xx < ex; ++xx) StorePixel(row + static_cast<size_t>(xx) * m_nBpp, m_nBpp, v);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,186 @@
+// The draw device on a stand-in backend that records what is presented.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Backend.h"
+#include "CFastDraw.h"
+#include "CFastPlane.h"
+
+namespace {
+
+struct FakeVideo : kit::Backend {
+    bool video = true;
+    bool allowFull = true;
+    std::vector<int> refusedBpp;
+    bool full = false;
+    int presents = 0, lastType = 0, lastW = 0, lastH = 0;
+    std::vector<uint8_t> frame;
+    int lastPitch = 0;
+
+    const char* Name() const override { return "fake"; }
+    bool CreateMainWindow(const std::string&, const std::string&, int, int) override { return true; }
+    void DestroyMainWindow() override {}
+    bool HasVideo() override { return video; }
+    bool SetDisplayMode(bool fullscreen, int bpp) override {
+        if (fullscreen && !allowFull) return false;
+        for (int b : refusedBpp)
+            if (fullscreen && b == bpp) return false;
+        full = fullscreen;
+        return true;
+    }
+    bool IsFullScreen() const override { return full; }
+    int ScreenBpp() const override { return 16; }
+    void Present(const void* pixels, int w, int h, int pitch, int type) override {
+        ++presents;
+        lastType = type; lastW = w; lastH = h; lastPitch = pitch;
+        frame.assign(static_cast<const uint8_t*>(pixels), static_cast<const uint8_t*>(pixels) + pitch * h);
+    }
+    void PumpEvents() override {}
+    bool TakeCloseRequest() override { return false; }
+    void PollInput(kit::InputState&) override {}
+    uint64_t MicroTicks() override { return 0; }
+    void SleepUntilMicro(uint64_t) override {}
+    int MessageBox(const std::string&, const std::string&, int) override { return kit::kIdOk; }
+    bool StartAudio(kit::AudioSource*) override { return true; }
+    void StopAudio() override {}
+};
+
+FakeVideo* Install() {
+    auto be = std::make_unique<FakeVideo>();
+    FakeVideo* raw = be.get();
+    kit::SetBackend(std::move(be));
+    CFastPlane::SetDisplayType(3);
+    return raw;
+}
+
+struct Marker : CDrawLayer {
+    void OnDraw(CFastPlane* plane) override {
+        plane->SetFillColor(PackRGB(255, 255, 255));
+        plane->Clear(0, 0, 2, 2);
+    }
+};
+
+uint16_t FramePixel16(const FakeVideo* v, int x, int y) {
+    uint16_t p;
+    std::memcpy(&p, v->frame.data() + y * v->lastPitch + x * 2, 2);
+    return p;
+}
+
+}  // namespace
+
+TEST(FastDraw, NoVideoMeansNoDevice) {
+    FakeVideo* v = Install();
+    v->video = false;
+    CFastDraw draw;
+    EXPECT_NE(draw.SetDisplay(false, 640, 480, 16), 0);
+    EXPECT_FALSE(draw.HasDirectDraw());
+    EXPECT_FALSE(draw.GetDrawPlane()->HasSurface());
+    EXPECT_NE(draw.OnDraw(), 0);
+    EXPECT_EQ(v->presents, 0);
+}
+
+TEST(FastDraw, WindowGivesRgb565DrawingPlane) {
+    FakeVideo* v = Install();
+    CFastDraw draw;
+    ASSERT_EQ(draw.SetDisplay(false, 640, 480, 16), 0);
+    EXPECT_TRUE(draw.HasDirectDraw());
+    EXPECT_FALSE(draw.IsFullScreen());
+    EXPECT_EQ(draw.GetScreenBpp(), 16);
+    int w, h;
+    draw.GetDrawPlane()->GetSize(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(draw.GetDrawPlane()->GetSurfaceType(), 3);
+    EXPECT_EQ(CFastPlane::DisplayType(), 3);
+    (void)v;
+}
+
+TEST(FastDraw, FullScreenFallsBackToWindow) {
+    FakeVideo* v = Install();
+    v->allowFull = false;
+    CFastDraw draw;
+    ASSERT_EQ(draw.SetDisplay(true, 640, 480, 16), 0);
+    EXPECT_FALSE(draw.IsFullScreen());
+    EXPECT_TRUE(draw.HasDirectDraw());
+}
+
+TEST(FastDraw, LayersLandOnThePresentedCopyOnly) {
+    FakeVideo* v = Install();
+    CFastDraw draw;
+    ASSERT_EQ(draw.SetDisplay(false, 8, 4, 16), 0);
+    CFastPlane* plane = draw.GetDrawPlane();
+    plane->SetFillColor(PackRGB(255, 0, 0));
+    plane->Clear();
+    Marker marker;
+    draw.AddLayer(&marker);
+    ASSERT_EQ(draw.OnDraw(), 0);
+    ASSERT_EQ(v->presents, 1);
+    EXPECT_EQ(v->lastType, 3);
+    EXPECT_EQ(v->lastW, 8);
+    EXPECT_EQ(FramePixel16(v, 0, 0), 0xFFFF);  // the layer
+    EXPECT_EQ(FramePixel16(v, 5, 3), 0xF800);  // the scene
+    EXPECT_EQ(plane->GetPixel(0, 0), 0xF800u);  // drawing plane untouched
+    draw.RemoveLayer(&marker);
+    draw.OnDraw();
+    EXPECT_EQ(FramePixel16(v, 0, 0), 0xF800);
+    draw.OnDraw(nullptr, false);
+    EXPECT_EQ(v->presents, 3);
+}
+
+TEST(FastDraw, BrightnessScalesThePresentedFrame) {
+    FakeVideo* v = Install();
+    CFastDraw draw;
+    ASSERT_EQ(draw.SetDisplay(false, 4, 4, 16), 0);
+    draw.GetDrawPlane()->SetFillColor(PackRGB(255, 255, 255));
+    draw.GetDrawPlane()->Clear();
+    draw.SetBrightness(128);
+    draw.OnDraw();
+    EXPECT_EQ(FramePixel16(v, 1, 1), (15 << 11) | (31 << 5) | 15);
+    draw.SetBrightness(0);
+    draw.OnDraw();
+    EXPECT_EQ(FramePixel16(v, 1, 1), 0);
+    draw.SetBrightness(256);
+    draw.OnDraw();
+    EXPECT_EQ(FramePixel16(v, 1, 1), 0xFFFF);
+    EXPECT_EQ(draw.GetDrawPlane()->GetPixel(1, 1), 0xFFFFu);
+}
+
+TEST(FastDraw, DisplayChangeKeepsFirstSuccessAndConvertsPlanes) {
+    FakeVideo* v = Install();
+    v->refusedBpp = {16, 24};
+    CFastDraw draw;
+    ASSERT_EQ(draw.SetDisplay(false, 16, 16, 16), 0);
+    CFastPlane picture;
+    ASSERT_EQ(picture.Create(2, 2), 0);
+    picture.SetFillColor(PackRGB(255, 0, 0));
+    picture.Clear();
+    CFastPlane alpha;
+    ASSERT_EQ(alpha.Create(2, 2, 12), 0);
+
+    draw.BeginChangeDisplay();
+    EXPECT_FALSE(draw.TestDisplayMode(640, 480, true, 16));
+    EXPECT_FALSE(draw.TestDisplayMode(640, 480, true, 24));
+    EXPECT_TRUE(draw.TestDisplayMode(640, 480, true, 32));
+    EXPECT_FALSE(draw.TestDisplayMode(640, 480, false, 0));  // ignored after a success
+    draw.EndChangeDisplay();
+
+    EXPECT_TRUE(draw.IsFullScreen());
+    EXPECT_EQ(draw.GetScreenBpp(), 32);
+    EXPECT_EQ(CFastPlane::DisplayType(), 7);
+    EXPECT_EQ(draw.GetDrawPlane()->GetSurfaceType(), 7);
+    EXPECT_EQ(picture.GetSurfaceType(), 7);
+    EXPECT_EQ(picture.GetPixel(1, 1), 0xFF0000u);
+    EXPECT_EQ(alpha.GetSurfaceType(), 12);
+    draw.OnDraw();
+    EXPECT_EQ(v->lastType, 7);
+
+    draw.BeginChangeDisplay();
+    EXPECT_TRUE(draw.TestDisplayMode(640, 480, false, 0));
+    draw.EndChangeDisplay();
+    EXPECT_FALSE(draw.IsFullScreen());
+    EXPECT_EQ(picture.GetSurfaceType(), 3);
+    EXPECT_EQ(picture.GetPixel(0, 0), 0xF800u);
+    CFastPlane::SetDisplayType(3);
+}
