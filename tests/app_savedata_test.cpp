@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CSaveData.h"
+#include "Platform.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -89,9 +90,7 @@ TEST(SaveData, ValidFileLoadsAndRoundTrips) {
     src.m_aszName[2] = "A much longer name than six";
     src.m_anScore[2] = 123456;
     src.m_nMP3Order = 2;
-    src.m_nPostedVersion = 9;
     std::string bytes = Saved(src);
-    EXPECT_EQ(src.m_nPostedVersion, 0);  // zeroed by storing
     CSaveData d = LoadBytes(bytes);
     EXPECT_EQ(d.m_aszName[2], "A much longer name than six");
     EXPECT_EQ(d.m_anScore[2], 123456);

@@ -4,6 +4,7 @@
 
 #include "CAppMain.h"
 #include "CMyMenu.h"
+#include "Platform.h"
 #include "support/GameHarness.h"
 
 using test::RunGame;

@@ -15,7 +15,7 @@ if [ -d "$src/data/interface" ]; then ln -s "$src/data" "$work/data"; else
 import struct, sys
 w = h = 8; row = (w * 3 + 3) & ~3
 px = b''.join(b'\xff' * (w * 3) + b'\0' * (row - w * 3) for _ in range(h))
-hdr = b'BM' + struct.pack('<IHHI', 54 + len(px), 0, 0, 54) + struct.pack('<iiHHIIiiII', 40, w, h, 1, 24, 0, len(px), 0, 0, 0, 0)
+hdr = b'BM' + struct.pack('<IHHI', 54 + len(px), 0, 0, 54) + struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(px), 0, 0, 0, 0)
 open(sys.argv[1], 'wb').write(hdr + px)
 PY
 fi
@@ -42,7 +42,7 @@ geo=$(xwininfo -id "$win" | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w"x"h}')
 [ $rc -eq 0 ] || fail "second copy exit $rc"
 kill -0 $gpid 2>/dev/null || fail "first copy ended"
 sleep 0.5
-xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --window "$win" Escape
+xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
 for _ in $(seq 50); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
 kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
 wait $gpid; rc=$?

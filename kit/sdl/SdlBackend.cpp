@@ -62,6 +62,12 @@ private:
     Uint32 m_nTextureFormat = 0;
     int m_nViewW = 640, m_nViewH = 480;
     InputState m_Input;
+    // A key pressed and released within one pump still counts as pressed for
+    // that frame; its release is applied at the next pump.
+    uint8_t m_PressedThisPump[256] = {};
+    std::vector<int> m_DeferredKeyUps;
+    uint32_t m_nMouseDownThisPump = 0;
+    uint32_t m_nDeferredMouseUps = 0;
     SDL_GameController* m_Controller = nullptr;
     SDL_Joystick* m_Joystick = nullptr;
     SDL_AudioDeviceID m_Audio = 0;
@@ -253,6 +259,12 @@ void SdlBackend::UpdateJoystick() {
 }
 
 void SdlBackend::PumpEvents() {
+    for (int dik : m_DeferredKeyUps) m_Input.keys[dik] = 0;
+    m_DeferredKeyUps.clear();
+    std::memset(m_PressedThisPump, 0, sizeof m_PressedThisPump);
+    m_Input.mouseButtons &= ~m_nDeferredMouseUps;
+    m_nDeferredMouseUps = 0;
+    m_nMouseDownThisPump = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -266,7 +278,15 @@ void SdlBackend::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 int dik = DikFromScancode(e.key.keysym.scancode);
-                if (dik > 0) m_Input.keys[dik] = e.type == SDL_KEYDOWN ? 1 : 0;
+                if (dik <= 0) break;
+                if (e.type == SDL_KEYDOWN) {
+                    m_Input.keys[dik] = 1;
+                    m_PressedThisPump[dik] = 1;
+                } else if (m_PressedThisPump[dik]) {
+                    m_DeferredKeyUps.push_back(dik);
+                } else {
+                    m_Input.keys[dik] = 0;
+                }
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -278,6 +298,9 @@ void SdlBackend::PumpEvents() {
                 Uint32 bit = e.button.button == SDL_BUTTON_LEFT ? 1u : e.button.button == SDL_BUTTON_RIGHT ? 2u : 4u;
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     m_Input.mouseButtons |= bit;
+                    m_nMouseDownThisPump |= bit;
+                } else if (m_nMouseDownThisPump & bit) {
+                    m_nDeferredMouseUps |= bit;
                 } else {
                     m_Input.mouseButtons &= ~bit;
                 }
