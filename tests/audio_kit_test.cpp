@@ -333,8 +333,6 @@ TEST(AudioCD, OpenFailsAndEverythingElseIsHarmless) {
     EXPECT_NE(0, cd.Play(2));
     EXPECT_EQ(0, cd.Stop());
     cd.Close();
-    CPCMReaderFactory::SetMP3DecoderOrder(2);
-    EXPECT_EQ(2, CPCMReaderFactory::GetMP3DecoderOrder());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cctype>
 #include <fstream>
 
@@ -20,8 +19,6 @@ struct PluginLibrary {
 };
 
 namespace {
-
-std::atomic<int> g_mp3Order{0};
 
 class CPluginReader : public CPCMReader {
 public:
@@ -142,6 +139,3 @@ int CPCMReaderFactory::CreateReader(const std::string& file, bool stream, std::u
     }
     return kUnknownFormat;
 }
-
-void CPCMReaderFactory::SetMP3DecoderOrder(int order) { g_mp3Order = order; }
-int CPCMReaderFactory::GetMP3DecoderOrder() { return g_mp3Order; }

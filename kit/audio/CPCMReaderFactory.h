@@ -42,11 +42,6 @@ public:
     // the file as it plays; otherwise the file is read into memory first.
     int CreateReader(const std::string& file, bool stream, std::unique_ptr<CPCMReader>& out) const;
 
-    // The MP3 decoder order (which decoder is tried first). This platform has
-    // no MP3 decoder; the setting is kept so the game can set and read it.
-    static void SetMP3DecoderOrder(int order);
-    static int GetMP3DecoderOrder();
-
 private:
     std::vector<std::shared_ptr<PluginLibrary>> m_Plugins;
 };
