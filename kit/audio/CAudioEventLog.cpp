@@ -8,6 +8,7 @@
 namespace {
 std::atomic<bool> g_enabled{false};
 std::mutex g_mutex;
+std::function<void(const AudioEvent&)> g_observer;
 std::vector<AudioEvent>& Log() {
     static std::vector<AudioEvent> log;
     return log;
@@ -35,6 +36,16 @@ void CAudioEventLog::Record(AudioEvent::Kind kind, const std::string& name, int 
     e.name = name;
     e.value = value;
     e.value2 = value2;
+    std::function<void(const AudioEvent&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        Log().push_back(e);
+        observer = g_observer;
+    }
+    if (observer) observer(e);
+}
+
+void CAudioEventLog::SetObserver(std::function<void(const AudioEvent&)> observer) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Log().push_back(std::move(e));
+    g_observer = std::move(observer);
 }

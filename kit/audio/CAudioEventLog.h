@@ -4,6 +4,7 @@
 // Off until enabled; recording costs nothing while it is off.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,6 @@ public:
     static void Clear();
     static std::vector<AudioEvent> Events();
     static void Record(AudioEvent::Kind kind, const std::string& name, int value = 0, int value2 = 0);
+    // Sees every event as it is recorded (on the thread that caused it).
+    static void SetObserver(std::function<void(const AudioEvent&)> observer);
 };
