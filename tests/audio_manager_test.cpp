@@ -231,8 +231,8 @@ TEST_F(AudioManager, CdAudioModeAndOtherModes) {
 TEST(AudioEndToEnd, DISABLED_AnEffectRequestedInAFrameStartsAfterItIsPresented) {
     test::TempDir dir("audio-e2e");
     test::WriteMinimalData();
-    WriteFile(dir.File("data/se.wav"), MakeWave(44100, 1, 16, std::vector<int>(44100, 9000)));
-    WriteFile(dir.File("data/interface/sound_define.txt"), "data/se.wav\n");
+    test::WriteFile("data/se.wav", MakeWave(44100, 1, 16, std::vector<int>(44100, 9000)));
+    test::WriteFile("data/interface/sound_define.txt", "data/se.wav\n");
     CSoundEngine::Get().ForgetBackend();
     CAudioEventLog::Clear();
     CAudioEventLog::Enable(true);
