@@ -40,11 +40,22 @@ void CSoundEngine::Mix(int16_t* stereo, int frames) {
     const size_t samples = static_cast<size_t>(frames) * 2;
     m_Acc.assign(samples, 0);
     if (m_Scratch.size() < samples) m_Scratch.resize(samples);
-    const float master = static_cast<float>(m_Level[1] * m_Fade[1]);
-    for (CSoundInterface* s : m_Sounds) s->MixInto(m_Acc.data(), m_Scratch.data(), frames, master);
-    for (size_t i = 0; i < samples; ++i) {
-        stereo[i] = static_cast<int16_t>(std::clamp<int32_t>(m_Acc[i], -32768, 32767));
+    for (CSoundInterface* s : m_Sounds) s->MixInto(m_Acc.data(), m_Scratch.data(), frames, 1.0f);
+    // The wave-output level moves in steps (a fade sets it once per frame);
+    // gliding across the block from the last level avoids a zipper sound.
+    const double master = m_Level[1] * m_Fade[1];
+    const double from = m_bHaveMaster ? m_fLastMaster : master;
+    const double step = (master - from) / frames;
+    for (int i = 0; i < frames; ++i) {
+        const double g = from + step * (i + 1);
+        for (int side = 0; side < 2; ++side) {
+            const size_t k = 2 * static_cast<size_t>(i) + static_cast<size_t>(side);
+            const double v = m_Acc[k] * g;
+            stereo[k] = static_cast<int16_t>(v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v));
+        }
     }
+    m_fLastMaster = master;
+    m_bHaveMaster = true;
 }
 
 namespace {

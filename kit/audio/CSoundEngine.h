@@ -48,4 +48,6 @@ private:
     double m_Level[kComponents] = {1.0, 1.0, 1.0, 1.0};
     double m_Fade[kComponents] = {1.0, 1.0, 1.0, 1.0};
     kit::Backend* m_pTriedOn = nullptr;
+    double m_fLastMaster = 1.0;
+    bool m_bHaveMaster = false;
 };
