@@ -11,8 +11,8 @@ public:
     ~CPlayerBase() override = default;
 
     virtual void SetParam() {}
-    virtual void FireShot() {}
-    virtual void FireShotAlt() {}
+    virtual void FireShot(int power) {}
+    virtual void FireShotAlt(int power) {}
     virtual void OnSpecialStart() {}
     virtual void LaunchSpecial() {}
     virtual void OnDebug() {}

@@ -1,0 +1,4 @@
+#include "CSceneStage5.h"
+
+// The stage's events are still to come; the timeline only keeps its clock.
+void CSceneStage5::RunTimeline(CFastPlane* plane) { m_nFrame += 1; }
