@@ -6,4 +6,7 @@ class CObjectBullet : public CMoverBase {
 public:
     CObjectBullet() = default;
     ~CObjectBullet() override = default;
+
+    // Decides only whether this bullet is used up by what struck it.
+    void OnHit(int nAttackerType, CGameObject* lpAttacker, int nPart) override;
 };

@@ -1,4 +1,4 @@
-// A burst of particles.
+// A burst of particles flying out from one point, growing and fading.
 #pragma once
 #include "CGameObject.h"
 
@@ -6,6 +6,11 @@ class CObjectBurst : public CGameObject {
 public:
     CObjectBurst() = default;
     ~CObjectBurst() override = default;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnMove() override;
+    void OnDraw() override;
 
     static constexpr int kParticles = 16;
     int m_nSpawned = 0;

@@ -1,4 +1,4 @@
-// The combo counter shown on its parent.
+// The combo counter shown on its parent, rising as the combo clock runs down.
 #pragma once
 #include "CGameObject.h"
 
@@ -6,4 +6,9 @@ class CObjectComb : public CGameObject {
 public:
     CObjectComb() = default;
     ~CObjectComb() override = default;
+
+    void OnCreate() override;
+    void OnMove() override;
+    void OnDraw() override;
+
 };

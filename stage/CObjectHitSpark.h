@@ -1,4 +1,4 @@
-// A spark on a struck enemy.
+// A spark on a struck enemy, following it while it stays active.
 #pragma once
 #include "CGameObject.h"
 
@@ -6,6 +6,10 @@ class CObjectHitSpark : public CGameObject {
 public:
     CObjectHitSpark() = default;
     ~CObjectHitSpark() override = default;
+
+    void OnCreate() override;
+    void OnMove() override;
+    void OnDraw() override;
 
     int m_nTime = 8;
 };

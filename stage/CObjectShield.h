@@ -8,5 +8,13 @@ public:
     CObjectShield() = default;
     ~CObjectShield() override = default;
 
+    void OnCreate() override;
+    void OnMove() override;
+    void OnDraw() override;
+
     CStepCounter m_DrainClock;
+
+private:
+    // Frames per drained point at the measured frame rate and the level.
+    int DrainPeriod() const;
 };

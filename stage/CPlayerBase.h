@@ -10,11 +10,18 @@ public:
     CPlayerBase() = default;
     ~CPlayerBase() override = default;
 
-    virtual void SetParam() {}
-    virtual void FireShot(int power) {}
+    void OnDraw() override;
+    void OnMove() override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnHit(int nAttackerType, CGameObject* lpAttacker, int nPart) override;
+    bool IsHit(const KitRect* rc, int nPart) override;
+
+    virtual void SetParam();
+    virtual void FireShot(int power);
     virtual void FireShotAlt(int power) {}
     virtual void OnSpecialStart() {}
-    virtual void LaunchSpecial() {}
+    virtual void LaunchSpecial();
     virtual void OnDebug() {}
 
     int m_nPoseIndex = 0;
@@ -36,4 +43,8 @@ public:
     CObjectShield* m_lpShield = nullptr;
     unsigned char m_bShield = 0;
     int m_nIdleTime = 0;
+
+private:
+    void Control(bool& quiet);
+    void Regenerate(bool quiet);
 };
