@@ -16,6 +16,7 @@ public:
     static constexpr int kSlots = 4;
 
     void SetSceneSwitcher(CSceneSwitcher* switcher) { m_lpSwitcher = switcher; }
+    CSceneSwitcher* GetSceneSwitcher() const { return m_lpSwitcher; }
     // Copies plane into snapshot slot (0 to kSlots - 1).
     void Capture(CFastPlane* plane, int slot);
     // Starts a transition from phase `from` to `to` (0 to 256) in steps of `step` a frame.
