@@ -45,6 +45,11 @@ uint32_t PoseColour(int n) {
     return r << 16 | g << 8 | 200;
 }
 
+uint32_t AsShown(uint32_t rgb) {
+    const uint32_t r = (rgb >> 19) & 31, g = (rgb >> 10) & 63, b = (rgb >> 3) & 31;
+    return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
+}
+
 int PoseAt(uint32_t pixel) {
     const int r5 = static_cast<int>((pixel >> 16) & 255) >> 3;
     const int g6 = static_cast<int>((pixel >> 8) & 255) >> 2;

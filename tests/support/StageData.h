@@ -18,6 +18,8 @@ constexpr uint32_t kBackgroundColour = 0x101820;
 
 // 0xRRGGBB of one-pixel pose n (0 to 63), exact in RGB565.
 uint32_t PoseColour(int n);
+// A colour as a presented RGB565 frame shows it.
+uint32_t AsShown(uint32_t rgb);
 // The pose whose colour a pixel of a presented frame has, or -1.
 int PoseAt(uint32_t pixel);
 
