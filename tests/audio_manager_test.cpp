@@ -21,9 +21,12 @@ constexpr uint64_t kFrameMicros = 33333;
 
 class AudioManager : public ::testing::Test {
 protected:
-    void SetUp() override {
-        backend = kit::InstallHeadlessBackend();
+    static kit::HeadlessBackend* FreshBackend() {
+        kit::HeadlessBackend* b = kit::InstallHeadlessBackend();
         CSoundEngine::Get().ForgetBackend();
+        return b;
+    }
+    void SetUp() override {
         CAudioMixer().SetVolume(1, 1.0);
         CSoundEngine::Get().SetFadeFactor(1, 1.0);
         // 0 short (over within two frames), 1 long, 2 a file that is not there.
@@ -68,7 +71,7 @@ protected:
     }
 
     test::TempDir dir{"audio"};
-    kit::HeadlessBackend* backend = nullptr;
+    kit::HeadlessBackend* backend = FreshBackend();  // before the application object
     CAppMain app;
     std::vector<std::string> logged;
     uint64_t first = kit::CurrentFrame() + 1;
