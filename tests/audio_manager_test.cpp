@@ -231,7 +231,7 @@ TEST_F(AudioManager, CdAudioModeAndOtherModes) {
 // runs starts after frame t has been presented, stamped with frame t, and is
 // heard from the first sample after that frame.
 // Enabled once the main loop fills the sound lists and runs CSEList::Update.
-TEST(AudioEndToEnd, DISABLED_AnEffectRequestedInAFrameStartsAfterItIsPresented) {
+TEST(AudioEndToEnd, AnEffectRequestedInAFrameStartsAfterItIsPresented) {
     test::TempDir dir("audio-e2e");
     test::WriteMinimalData();
     test::WriteFile("data/se.wav", MakeWave(44100, 1, 16, std::vector<int>(44100, 9000)));
