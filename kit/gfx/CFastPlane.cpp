@@ -9,6 +9,7 @@
 #include "CFastPlane.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -569,6 +570,34 @@ int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
         }
     }
     return 0;
+}
+
+int CFastPlane::SaveBmp(const std::string& file) const {
+    if (!HasSurface()) return 1;
+    int stride = (m_nWidth * 3 + 3) & ~3;
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto put16 = [&](uint32_t v) { out.push_back(v & 255); out.push_back(v >> 8 & 255); };
+    uint32_t dataSize = static_cast<uint32_t>(stride) * m_nHeight;
+    out.push_back('B'); out.push_back('M');
+    put32(54 + dataSize); put32(0); put32(54);
+    put32(40); put32(m_nWidth); put32(m_nHeight); put16(1); put16(24); put32(0); put32(dataSize);
+    put32(2835); put32(2835); put32(0); put32(0);
+    out.resize(54 + dataSize, 0);
+    for (int y = 0; y < m_nHeight; ++y) {
+        uint8_t* row = out.data() + 54 + static_cast<size_t>(m_nHeight - 1 - y) * stride;
+        for (int x = 0; x < m_nWidth; ++x) {
+            uint32_t v = GetPixelARGB(x, y);
+            row[x * 3] = v & 255;
+            row[x * 3 + 1] = v >> 8 & 255;
+            row[x * 3 + 2] = v >> 16 & 255;
+        }
+    }
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return 2;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 0 : 2;
 }
 
 int CFastPlane::ConvertTo(int surfaceType) {

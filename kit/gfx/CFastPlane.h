@@ -64,6 +64,9 @@ public:
     void GetSize(int& width, int& height) const;
     int GetKind() const { return 3; }
     int GetSurfaceType() const;
+    // Writes the pixels as a 24-bit BMP (alpha dropped); 0 on success, 1 when
+    // the plane is empty, 2 when the file cannot be written.
+    int SaveBmp(const std::string& file) const;
     // Converts the pixels to another type (colour key and fill colour kept); 0 on success.
     int ConvertTo(int surfaceType);
 
