@@ -430,9 +430,13 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     const uint32_t key = src->GetColorKeyPixel();
     const uint32_t keyMask = KeyMask(st);
 
-    std::vector<int> xs;
+    // Scratch rows live as long as the thread: a frame draws hundreds of
+    // small sprites, and none of them should allocate.
+    thread_local std::vector<int> xs;
+    thread_local std::vector<uint8_t> tmp;
+    thread_local std::vector<uint32_t> argb;
     if (span.scaled) {
-        xs.resize(n);
+        if (xs.size() < static_cast<size_t>(n)) xs.resize(n);
         for (int i = 0; i < n; ++i) xs[i] = span.SrcX(i);
     }
 
@@ -442,8 +446,7 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     if (fast) {
         Op fop = op;
         if (!useKey && fop == Op::Keyed) fop = Op::Opaque;
-        std::vector<uint8_t> tmp;
-        if (span.scaled) tmp.resize(static_cast<size_t>(n) * dbpp);
+        if (span.scaled && tmp.size() < static_cast<size_t>(n) * dbpp) tmp.resize(static_cast<size_t>(n) * dbpp);
         int lastSy = -1;
         for (int j = 0; j < span.height; ++j) {
             int sy = span.SrcY(j);
@@ -476,7 +479,7 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
         return 0;
     }
 
-    std::vector<uint32_t> argb(n);
+    if (argb.size() < static_cast<size_t>(n)) argb.resize(n);
     const uint32_t k = useKey ? key : 0xFFFFFFFFu;
     for (int j = 0; j < span.height; ++j) {
         int sy = span.SrcY(j);
