@@ -111,3 +111,11 @@ void RunFrameTickers() {
     }
 }
 }  // namespace kit
+
+namespace kit {
+namespace {
+int g_mp3Order = 0;
+}
+void SetMp3DecoderOrder(int order) { g_mp3Order = order; }
+int GetMp3DecoderOrder() { return g_mp3Order; }
+}  // namespace kit

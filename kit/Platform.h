@@ -31,3 +31,10 @@ int AddFrameTicker(std::function<void()> tick);
 void RemoveFrameTicker(int id);
 void RunFrameTickers();
 }  // namespace kit
+
+namespace kit {
+// Which MP3 decoder the music readers try first (0 or 1); kept and reported
+// only, as every music file the game ships is Ogg Vorbis.
+void SetMp3DecoderOrder(int order);
+int GetMp3DecoderOrder();
+}  // namespace kit

@@ -1,0 +1,134 @@
+#include "CAppMain.h"
+
+#include <cctype>
+#include <memory>
+
+#include "CApplication.h"
+#include "CFrameRateLayer.h"
+#include "CMySceneFactory.h"
+#include "CTextPlane.h"
+#include "Platform.h"
+#if __has_include("CMyObjectFactory.h")
+#include "CMyObjectFactory.h"
+#define TOLV_HAVE_OBJECT_FACTORY 1
+#endif
+
+CFastPlane* g_lpDrawPlane = nullptr;
+
+CAppMain::CAppMain() : m_Menu(this) {
+    m_bDebug = 0;
+    m_nStyle = 0;
+    m_nStageEndCount = 0;
+    m_lpBoss = nullptr;
+    m_nStage = 99;
+    m_bReturnToTitle = 0;
+    m_bReplay = 0;
+    m_bBGMStream = 1;
+    m_nBossDefeated = 0;
+    m_nBonusItem = 0;
+    for (int& v : m_anStageValue) v = 0;
+
+    m_SaveData.LoadFile("savedata.dat");
+
+    m_nLevel = 2;
+    m_nBGMMode = 0;
+    m_bSoundEnable = 1;
+    m_nExplosionSEOff = 0;
+    m_nKeyConfig = 0;
+    m_nBGMVolume = 6;
+    m_nSoundVolume = 10;
+
+    if (m_SaveData.m_nMP3Order == 0 || m_SaveData.m_nMP3Order == 1) kit::SetMp3DecoderOrder(m_SaveData.m_nMP3Order);
+    m_SaveData.m_FlagsA[0] = 1;
+}
+
+CAppMain::~CAppMain() { Save(); }
+
+void CAppMain::Save() {
+    CByteArchive archive;
+    archive.StartWrite();
+    archive.SerializeObject(m_SaveData);
+    archive.Save("savedata.dat");
+}
+
+CGameObject* CAppMain::CreateObject(int type) {
+#ifdef TOLV_HAVE_OBJECT_FACTORY
+    if (!m_lpObjectFactory) return nullptr;
+    return m_lpObjectFactory->CreateObject(type);
+#else
+    return nullptr;
+#endif
+}
+
+namespace {
+bool FullScreenOption(const std::string& args) {
+    if (args.size() < 2 || args[0] != '-') return false;
+    return std::toupper(static_cast<unsigned char>(args[1])) == 'F';
+}
+}  // namespace
+
+void CAppMain::MainLoop() {
+    m_FrameTimer.SetFPS(30);
+    const bool fullScreen = FullScreenOption(GetCommandLineArgs());
+    m_FastDraw.SetDisplay(fullScreen, 640, 480, 16);
+    if (fullScreen) m_Menu.UpdateScreenModeMenu(16);
+    if (!m_FastDraw.HasDirectDraw()) {
+        ShowMessageBox("DirectDrawが見つかりません",
+                       "DirectDrawが見つからないの（：：）\nDirectX5以上をインストールしてくださいな。");
+        return;
+    }
+    g_lpDrawPlane = m_FastDraw.GetDrawPlane();
+    m_DemoData.m_lpKeyInput = &m_KeyInput;
+
+    std::shared_ptr<CFastPlane> pointer = std::make_shared<CFastPlane>();
+    const char* pointerFile = "data/images/pointer.bmp";
+    int rc = pointer->Load(pointerFile, 0);
+    if (rc != 0) {
+        DebugPrintf("CAppMainで、%sの読み込みに失敗しました。:%d", pointerFile, rc);
+        return;
+    }
+    m_CursorLayer.SetPlane(pointer, 1, 1);
+
+    m_PlaneList.LoadList("data/interface/face_define.txt");
+    m_SpriteCharaList.LoadList("data/interface/sprite_define.txt");
+    m_AudioManager.SetApp(this);
+
+    CTextPlane debugCaption;
+    debugCaption.GetFont()->SetSize(32);
+    debugCaption.GetFont()->SetText("デバッグモード");
+    debugCaption.Update();
+    m_FastDraw.AddLayer(&m_CursorLayer);
+    CFrameRateLayer frameRate(&m_FrameTimer);
+    frameRate.Enable(m_bDebug != 0);
+    m_FastDraw.AddLayer(&frameRate);
+
+#ifdef TOLV_HAVE_OBJECT_FACTORY
+    CMyObjectFactory objectFactory(this);
+    m_lpObjectFactory = &objectFactory;
+#endif
+    CMySceneFactory sceneFactory(this);
+    CSceneSwitcher switcher(&sceneFactory);
+    switcher.ChangeScene(1);
+    m_ScreenTransition.SetSceneSwitcher(&switcher);
+    m_Random.Seed(timeGetTime());
+
+    CFastPlane* plane = m_FastDraw.GetDrawPlane();
+    while (m_lpApplication->PumpMessage()) {
+        m_MouseInput.Update();
+        m_KeyInput.Update();
+        m_KeyInput.ClearReplayKeys();
+        if (m_KeyInput.IsPush(0)) break;
+        if (m_ScreenTransition.DrawTransition(plane) != 0) break;
+        if (m_bDebug) plane->BltKeyed(debugCaption.GetPlane(), 400, 0);
+        m_FastDraw.OnDraw(nullptr, true);
+        m_FrameTimer.WaitFrame();
+    }
+
+    m_CursorLayer.Show(false);
+    m_CursorLayer.HidePointer(false);
+    m_ScreenTransition.SetSceneSwitcher(nullptr);
+    m_FastDraw.RemoveLayer(&frameRate);
+    m_FastDraw.RemoveLayer(&m_CursorLayer);
+    // The switcher (with the current scene), the factories, the frame-rate
+    // display and the caption go here, in reverse order of their making.
+}

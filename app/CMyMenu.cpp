@@ -1,0 +1,89 @@
+#include "CMyMenu.h"
+
+#include "Backend.h"
+#include "CAppMain.h"
+#include "Platform.h"
+
+CAppMain* g_app = nullptr;
+
+namespace {
+const int kConfirmFlags = kit::kMbYesNo | kit::kMbDefaultButton2 | kit::kMbTopMost;
+}
+
+CMyMenu::CMyMenu(CAppMain* app) {
+    g_app = app;
+    m_lpApplication = CAppManager::GetThreadApp();
+    if (m_lpApplication) m_lpApplication->AddWindowHook(this);
+}
+
+CMyMenu::~CMyMenu() {
+    if (m_lpApplication) m_lpApplication->RemoveWindowHook(this);
+}
+
+int CMyMenu::OnMessage(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message != kWmCommand) return 0;
+    switch (static_cast<int>(wParam & 0xFFFF)) {
+        case kExit:
+            if (ShowMessageBox("終了確認", "Tolvernquistを終了しますか？", kConfirmFlags) == kit::kIdYes) {
+                if (m_lpApplication) m_lpApplication->RequestStop();
+            }
+            break;
+        case kReturnToTitle:
+            if (ShowMessageBox("終了確認", "タイトル画面に戻りますか？", kConfirmFlags) == kit::kIdYes) {
+                g_app->RequestReturnToTitle();
+            }
+            break;
+        case kWindow: ChangeScreenMode(0); break;
+        case kMode8: ChangeScreenMode(8); break;
+        case kFullScreen: ChangeScreenMode(16); break;
+        case kMode24: ChangeScreenMode(24); break;
+        case kMode32: ChangeScreenMode(32); break;
+        default: break;
+    }
+    return 0;
+}
+
+void CMyMenu::ChangeScreenMode(int bpp) {
+    CFastDraw& draw = g_app->m_FastDraw;
+    draw.BeginChangeDisplay();
+    switch (bpp) {
+        case 0:
+            draw.TestDisplayMode(640, 480, false, 0);
+            break;
+        case 16:
+            draw.TestDisplayMode(640, 480, true, 16);
+            draw.TestDisplayMode(640, 480, true, 24);
+            draw.TestDisplayMode(640, 480, true, 32);
+            draw.TestDisplayMode(640, 480, false, 0);
+            break;
+        case 24:
+            draw.TestDisplayMode(640, 480, true, 24);
+            draw.TestDisplayMode(640, 480, true, 32);
+            draw.TestDisplayMode(640, 480, false, 0);
+            break;
+        case 32:
+            draw.TestDisplayMode(640, 480, true, 32);
+            draw.TestDisplayMode(640, 480, false, 0);
+            break;
+        default:
+            draw.TestDisplayMode(640, 480, true, 8);
+            draw.TestDisplayMode(640, 480, true, 16);
+            draw.TestDisplayMode(640, 480, true, 24);
+            draw.TestDisplayMode(640, 480, true, 32);
+            draw.TestDisplayMode(640, 480, false, 0);
+            break;
+    }
+    draw.EndChangeDisplay();
+    UpdateScreenModeMenu(draw.IsFullScreen() ? draw.GetScreenBpp() : 0);
+}
+
+void CMyMenu::UpdateScreenModeMenu(int mode) {
+    switch (mode) {
+        case 0: m_nChecked = kWindow; break;
+        case 8: m_nChecked = kMode8; break;
+        case 16: m_nChecked = kFullScreen; break;
+        case 24: m_nChecked = kMode24; break;
+        case 32: m_nChecked = kMode32; break;
+        default: m_nChecked = 0; break;
+    }
+}

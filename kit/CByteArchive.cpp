@@ -1,0 +1,199 @@
+#include "CByteArchive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "CDataFile.h"
+
+void CByteArchive::StartWrite() {
+    m_Data.clear();
+    m_nPos = 0;
+    m_bStoring = true;
+    m_bFailed = false;
+}
+
+void CByteArchive::StartRead() {
+    m_nPos = 0;
+    m_bStoring = false;
+    m_bFailed = false;
+}
+
+int CByteArchive::Load(const std::string& file) {
+    CDataFile f;
+    int rc = f.LoadFile(file);
+    if (rc != 0) return rc;
+    m_Data.assign(f.Text().begin(), f.Text().end());
+    m_nPos = 0;
+    return 0;
+}
+
+int CByteArchive::Save(const std::string& file) const {
+    std::string temp = file + ".new";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    size_t done = 0;
+    while (done < m_Data.size()) {
+        ssize_t n = write(fd, m_Data.data() + done, m_Data.size() - done);
+        if (n <= 0) {
+            close(fd);
+            unlink(temp.c_str());
+            return 2;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        unlink(temp.c_str());
+        return 3;
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        unlink(temp.c_str());
+        return 4;
+    }
+    return 0;
+}
+
+bool CByteArchive::Take(void* out, size_t n) {
+    if (m_bFailed || m_Data.size() - m_nPos < n || m_nPos > m_Data.size()) {
+        m_bFailed = true;
+        std::memset(out, 0, n);
+        return false;
+    }
+    std::memcpy(out, m_Data.data() + m_nPos, n);
+    m_nPos += n;
+    return true;
+}
+
+void CByteArchive::Put(const void* in, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(in);
+    m_Data.insert(m_Data.end(), p, p + n);
+}
+
+void CByteArchive::Int(int32_t& v) {
+    uint8_t b[4];
+    if (m_bStoring) {
+        uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(u >> (8 * i));
+        Put(b, 4);
+    } else {
+        Take(b, 4);
+        v = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    }
+}
+
+void CByteArchive::UShort(uint16_t& v) {
+    uint8_t b[2];
+    if (m_bStoring) {
+        b[0] = static_cast<uint8_t>(v);
+        b[1] = static_cast<uint8_t>(v >> 8);
+        Put(b, 2);
+    } else {
+        Take(b, 2);
+        v = static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+}
+
+void CByteArchive::Short(int16_t& v) {
+    uint16_t u = static_cast<uint16_t>(v);
+    UShort(u);
+    v = static_cast<int16_t>(u);
+}
+
+void CByteArchive::Byte(uint8_t& v) {
+    if (m_bStoring) {
+        Put(&v, 1);
+    } else {
+        Take(&v, 1);
+    }
+}
+
+void CByteArchive::String(std::string& v) {
+    if (m_bStoring) {
+        Put(v.data(), v.size());
+        uint8_t nul = 0;
+        Put(&nul, 1);
+        return;
+    }
+    v.clear();
+    if (m_bFailed) return;
+    const void* end = std::memchr(m_Data.data() + m_nPos, 0, m_Data.size() - m_nPos);
+    if (!end) {
+        m_bFailed = true;
+        return;
+    }
+    size_t len = static_cast<const uint8_t*>(end) - (m_Data.data() + m_nPos);
+    v.assign(reinterpret_cast<const char*>(m_Data.data() + m_nPos), len);
+    m_nPos += len + 1;
+}
+
+int32_t CByteArchive::TakeCount(size_t elementSize) {
+    int32_t n = 0;
+    Int(n);
+    if (m_bFailed) return -1;
+    if (n < 0 || static_cast<size_t>(n) > (m_Data.size() - m_nPos) / elementSize) {
+        m_bFailed = true;
+        return -1;
+    }
+    return n;
+}
+
+void CByteArchive::IntVector(std::vector<int32_t>& v) {
+    if (m_bStoring) {
+        int32_t n = static_cast<int32_t>(v.size());
+        Int(n);
+        for (int32_t& x : v) Int(x);
+        return;
+    }
+    v.clear();
+    int32_t n = TakeCount(4);
+    if (n < 0) return;
+    v.resize(static_cast<size_t>(n));
+    for (int32_t& x : v) Int(x);
+}
+
+void CByteArchive::ShortVector(std::vector<int16_t>& v) {
+    if (m_bStoring) {
+        int32_t n = static_cast<int32_t>(v.size());
+        Int(n);
+        for (int16_t& x : v) Short(x);
+        return;
+    }
+    v.clear();
+    int32_t n = TakeCount(2);
+    if (n < 0) return;
+    v.resize(static_cast<size_t>(n));
+    for (int16_t& x : v) Short(x);
+}
+
+void CByteArchive::ByteVector(std::vector<uint8_t>& v) {
+    if (m_bStoring) {
+        int32_t n = static_cast<int32_t>(v.size());
+        Int(n);
+        Put(v.data(), v.size());
+        return;
+    }
+    v.clear();
+    int32_t n = TakeCount(1);
+    if (n < 0) return;
+    v.assign(m_Data.begin() + static_cast<long>(m_nPos), m_Data.begin() + static_cast<long>(m_nPos) + n);
+    m_nPos += static_cast<size_t>(n);
+}
+
+void CByteArchive::StringVector(std::vector<std::string>& v) {
+    if (m_bStoring) {
+        int32_t n = static_cast<int32_t>(v.size());
+        Int(n);
+        for (std::string& s : v) String(s);
+        return;
+    }
+    v.clear();
+    int32_t n = TakeCount(1);  // every string takes at least its NUL
+    if (n < 0) return;
+    v.resize(static_cast<size_t>(n));
+    for (std::string& s : v) {
+        String(s);
+        if (m_bFailed) return;
+    }
+}

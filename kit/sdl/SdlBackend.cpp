@@ -1,0 +1,429 @@
+#include "SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "SdlKeys.h"
+
+namespace kit {
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    const char* Name() const override { return "sdl"; }
+    bool CreateMainWindow(const std::string& caption, const std::string& windowClass, int width,
+                          int height) override;
+    void DestroyMainWindow() override;
+    bool HasVideo() override { return m_bVideo; }
+    bool SetDisplayMode(bool fullscreen, int bpp) override;
+    bool IsFullScreen() const override { return m_bFullScreen; }
+    int ScreenBpp() const override { return m_nBpp; }
+    void Present(const void* pixels, int width, int height, int pitch, int surfaceType) override;
+    void RaiseWindow() override;
+    void PumpEvents() override;
+    bool TakeCloseRequest() override {
+        bool c = m_bClose;
+        m_bClose = false;
+        return c;
+    }
+    void PollInput(InputState& state) override { state = m_Input; }
+    void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+    uint64_t MicroTicks() override;
+    void SleepUntilMicro(uint64_t when) override;
+    int MessageBox(const std::string& caption, const std::string& text, int flags) override;
+    bool StartAudio(AudioSource* source) override;
+    void StopAudio() override;
+    void LockAudio() override {
+        if (m_Audio) SDL_LockAudioDevice(m_Audio);
+    }
+    void UnlockAudio() override {
+        if (m_Audio) SDL_UnlockAudioDevice(m_Audio);
+    }
+
+private:
+    static void AudioCallback(void* user, Uint8* stream, int len);
+    void SetIcon();
+    void OpenController();
+    void UpdateJoystick();
+
+    bool m_bVideo = false;
+    bool m_bFullScreen = false;
+    int m_nBpp = 16;
+    bool m_bClose = false;
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Texture* m_Texture = nullptr;
+    Uint32 m_nTextureFormat = 0;
+    int m_nViewW = 640, m_nViewH = 480;
+    InputState m_Input;
+    // A key pressed and released within one pump still counts as pressed for
+    // that frame; its release is applied at the next pump.
+    uint8_t m_PressedThisPump[256] = {};
+    std::vector<int> m_DeferredKeyUps;
+    uint32_t m_nMouseDownThisPump = 0;
+    uint32_t m_nDeferredMouseUps = 0;
+    SDL_GameController* m_Controller = nullptr;
+    SDL_Joystick* m_Joystick = nullptr;
+    SDL_AudioDeviceID m_Audio = 0;
+    AudioSource* m_lpSource = nullptr;
+    uint64_t m_nFreq;
+    uint64_t m_nStart;
+};
+
+SdlBackend::SdlBackend() {
+    SDL_SetMainReady();
+    SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    m_nFreq = SDL_GetPerformanceFrequency();
+    m_nStart = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    StopAudio();
+    DestroyMainWindow();
+    if (m_Controller) SDL_GameControllerClose(m_Controller);
+    if (m_Joystick) SDL_JoystickClose(m_Joystick);
+    SDL_Quit();
+}
+
+bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string& windowClass, int width,
+                                  int height) {
+    m_nViewW = width;
+    m_nViewH = height;
+    // The X11 backend names the window class after this variable.
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 1);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // No display: the program still runs its start-up and reports it.
+        std::fprintf(stderr, "tolvernquist: no display (%s)\n", SDL_GetError());
+        m_bVideo = false;
+        return true;
+    }
+    m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_HIDDEN);
+    if (!m_Window) {
+        std::fprintf(stderr, "tolvernquist: cannot open a window (%s)\n", SDL_GetError());
+        m_bVideo = false;
+        return true;
+    }
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_Renderer) {
+        std::fprintf(stderr, "tolvernquist: no renderer (%s)\n", SDL_GetError());
+        SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+        m_bVideo = false;
+        return true;
+    }
+    SDL_RenderSetLogicalSize(m_Renderer, width, height);
+    SetIcon();
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    OpenController();
+    m_bVideo = true;
+    SDL_ShowWindow(m_Window);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_Renderer);
+    SDL_RenderPresent(m_Renderer);
+    return true;
+}
+
+void SdlBackend::SetIcon() {
+    // A small emblem drawn here: a dark disc with a pale swept wing.
+    const int n = 32;
+    std::vector<Uint32> px(n * n, 0);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            float dx = x - 15.5f, dy = y - 15.5f;
+            float d2 = dx * dx + dy * dy;
+            Uint32 c = 0;
+            if (d2 < 15.5f * 15.5f) c = 0xFF1B2A4Au;
+            if (d2 < 15.5f * 15.5f && d2 > 13.5f * 13.5f) c = 0xFF6FD3FFu;
+            bool wing = (y > 8 && y < 24 && x > 6 && x < 26 && (x - 6) > 2 * (y - 16 < 0 ? 16 - y : y - 16) - 2);
+            if (wing && d2 < 13.5f * 13.5f) c = 0xFFF2F6FFu;
+            px[static_cast<size_t>(y * n + x)] = c;
+        }
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), n, n, 32, n * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+        SDL_SetWindowIcon(m_Window, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+void SdlBackend::OpenController() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            m_Controller = SDL_GameControllerOpen(i);
+            if (m_Controller) return;
+        }
+    }
+    if (SDL_NumJoysticks() > 0) m_Joystick = SDL_JoystickOpen(0);
+}
+
+void SdlBackend::DestroyMainWindow() {
+    if (m_Texture) SDL_DestroyTexture(m_Texture);
+    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    m_Texture = nullptr;
+    m_Renderer = nullptr;
+    m_Window = nullptr;
+}
+
+bool SdlBackend::SetDisplayMode(bool fullscreen, int bpp) {
+    if (!m_bVideo || !m_Window) return false;
+    if (!fullscreen) {
+        SDL_SetWindowFullscreen(m_Window, 0);
+        m_bFullScreen = false;
+        m_nBpp = 16;
+        return true;
+    }
+    if (bpp != 16 && bpp != 24 && bpp != 32) return false;
+    // Full screen keeps the desktop's mode and scales the view, aspect kept.
+    if (SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    m_bFullScreen = true;
+    m_nBpp = bpp;
+    return true;
+}
+
+void SdlBackend::Present(const void* pixels, int width, int height, int pitch, int surfaceType) {
+    if (!m_Renderer) return;
+    Uint32 format = SDL_PIXELFORMAT_RGB565;
+    switch (surfaceType) {
+        case 3: format = SDL_PIXELFORMAT_RGB565; break;
+        case 4: format = SDL_PIXELFORMAT_RGB555; break;
+        case 5: format = SDL_PIXELFORMAT_BGR24; break;
+        case 6: format = SDL_PIXELFORMAT_RGB24; break;
+        case 8: format = SDL_PIXELFORMAT_XBGR8888; break;
+        default: format = SDL_PIXELFORMAT_XRGB8888; break;
+    }
+    if (!m_Texture || m_nTextureFormat != format) {
+        if (m_Texture) SDL_DestroyTexture(m_Texture);
+        m_Texture = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_nTextureFormat = format;
+        if (!m_Texture) return;
+    }
+    SDL_UpdateTexture(m_Texture, nullptr, pixels, pitch);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_Renderer);
+    SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
+    SDL_RenderPresent(m_Renderer);
+}
+
+void SdlBackend::RaiseWindow() {
+    if (!m_Window) return;
+    SDL_RestoreWindow(m_Window);
+    SDL_ShowWindow(m_Window);
+    SDL_RaiseWindow(m_Window);
+}
+
+void SdlBackend::UpdateJoystick() {
+    m_Input.joyPresent = false;
+    m_Input.joyX = m_Input.joyY = 0;
+    m_Input.joyButtons = 0;
+    if (m_Controller) {
+        m_Input.joyPresent = true;
+        int x = SDL_GameControllerGetAxis(m_Controller, SDL_CONTROLLER_AXIS_LEFTX) * 1000 / 32767;
+        int y = SDL_GameControllerGetAxis(m_Controller, SDL_CONTROLLER_AXIS_LEFTY) * 1000 / 32767;
+        if (SDL_GameControllerGetButton(m_Controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1000;
+        if (SDL_GameControllerGetButton(m_Controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 1000;
+        if (SDL_GameControllerGetButton(m_Controller, SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -1000;
+        if (SDL_GameControllerGetButton(m_Controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 1000;
+        m_Input.joyX = x;
+        m_Input.joyY = y;
+        const SDL_GameControllerButton order[] = {
+            SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+            SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+            SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START};
+        for (int i = 0; i < 8; ++i) {
+            if (SDL_GameControllerGetButton(m_Controller, order[i])) m_Input.joyButtons |= 1u << i;
+        }
+    } else if (m_Joystick) {
+        m_Input.joyPresent = true;
+        m_Input.joyX = SDL_JoystickGetAxis(m_Joystick, 0) * 1000 / 32767;
+        m_Input.joyY = SDL_JoystickGetAxis(m_Joystick, 1) * 1000 / 32767;
+        int hat = SDL_JoystickNumHats(m_Joystick) > 0 ? SDL_JoystickGetHat(m_Joystick, 0) : 0;
+        if (hat & SDL_HAT_LEFT) m_Input.joyX = -1000;
+        if (hat & SDL_HAT_RIGHT) m_Input.joyX = 1000;
+        if (hat & SDL_HAT_UP) m_Input.joyY = -1000;
+        if (hat & SDL_HAT_DOWN) m_Input.joyY = 1000;
+        int n = SDL_JoystickNumButtons(m_Joystick);
+        for (int i = 0; i < n && i < 32; ++i) {
+            if (SDL_JoystickGetButton(m_Joystick, i)) m_Input.joyButtons |= 1u << i;
+        }
+    }
+}
+
+void SdlBackend::PumpEvents() {
+    for (int dik : m_DeferredKeyUps) m_Input.keys[dik] = 0;
+    m_DeferredKeyUps.clear();
+    std::memset(m_PressedThisPump, 0, sizeof m_PressedThisPump);
+    m_Input.mouseButtons &= ~m_nDeferredMouseUps;
+    m_nDeferredMouseUps = 0;
+    m_nMouseDownThisPump = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                m_bClose = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_bClose = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(m_Input.keys, 0, sizeof m_Input.keys);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                int dik = DikFromScancode(e.key.keysym.scancode);
+                if (dik <= 0) break;
+                if (e.type == SDL_KEYDOWN) {
+                    m_Input.keys[dik] = 1;
+                    m_PressedThisPump[dik] = 1;
+                } else if (m_PressedThisPump[dik]) {
+                    m_DeferredKeyUps.push_back(dik);
+                } else {
+                    m_Input.keys[dik] = 0;
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                m_Input.mouseX = e.motion.x;
+                m_Input.mouseY = e.motion.y;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                Uint32 bit = e.button.button == SDL_BUTTON_LEFT ? 1u : e.button.button == SDL_BUTTON_RIGHT ? 2u : 4u;
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    m_Input.mouseButtons |= bit;
+                    m_nMouseDownThisPump |= bit;
+                } else if (m_nMouseDownThisPump & bit) {
+                    m_nDeferredMouseUps |= bit;
+                } else {
+                    m_Input.mouseButtons &= ~bit;
+                }
+                m_Input.mouseX = e.button.x;
+                m_Input.mouseY = e.button.y;
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_JOYDEVICEADDED:
+                if (!m_Controller && !m_Joystick) OpenController();
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_JOYDEVICEREMOVED:
+                if (m_Controller && !SDL_GameControllerGetAttached(m_Controller)) {
+                    SDL_GameControllerClose(m_Controller);
+                    m_Controller = nullptr;
+                }
+                if (m_Joystick && !SDL_JoystickGetAttached(m_Joystick)) {
+                    SDL_JoystickClose(m_Joystick);
+                    m_Joystick = nullptr;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    UpdateJoystick();
+}
+
+uint64_t SdlBackend::MicroTicks() {
+    uint64_t t = SDL_GetPerformanceCounter() - m_nStart;
+    return t / m_nFreq * 1000000ull + (t % m_nFreq) * 1000000ull / m_nFreq;
+}
+
+void SdlBackend::SleepUntilMicro(uint64_t when) {
+    for (;;) {
+        uint64_t now = MicroTicks();
+        if (now >= when) return;
+        uint64_t left = when - now;
+        if (left > 2000) {
+            SDL_Delay(static_cast<Uint32>((left - 1000) / 1000));
+        } else {
+            SDL_Delay(0);
+        }
+    }
+}
+
+int SdlBackend::MessageBox(const std::string& caption, const std::string& text, int flags) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    if ((flags & 0xF) == kMbYesNo) {
+        bool noDefault = flags & kMbDefaultButton2;
+        buttons.push_back({static_cast<Uint32>(noDefault ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT
+                                                         : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT),
+                           kIdNo, "いいえ"});
+        buttons.push_back({static_cast<Uint32>(noDefault ? 0 : SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT), kIdYes, "はい"});
+    } else {
+        buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"});
+    }
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = m_bVideo ? m_Window : nullptr;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+        // No way to show a box (no display): say it where the user can read it.
+        std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+        if ((flags & 0xF) == kMbYesNo) return (flags & kMbDefaultButton2) ? kIdNo : kIdYes;
+        return kIdOk;
+    }
+    // Keys released while the box had focus would otherwise stay held.
+    std::memset(m_Input.keys, 0, sizeof m_Input.keys);
+    return pressed;
+}
+
+void SdlBackend::AudioCallback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<SdlBackend*>(user);
+    int frames = len / 4;
+    if (self->m_lpSource) {
+        self->m_lpSource->Mix(reinterpret_cast<int16_t*>(stream), frames);
+    } else {
+        std::memset(stream, 0, static_cast<size_t>(len));
+    }
+}
+
+bool SdlBackend::StartAudio(AudioSource* source) {
+    if (m_Audio) {
+        SDL_LockAudioDevice(m_Audio);
+        m_lpSource = source;
+        SDL_UnlockAudioDevice(m_Audio);
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlBackend::AudioCallback;
+    want.userdata = this;
+    m_lpSource = source;
+    m_Audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!m_Audio) {
+        std::fprintf(stderr, "tolvernquist: no sound device (%s)\n", SDL_GetError());
+        m_lpSource = nullptr;
+        return false;
+    }
+    SDL_PauseAudioDevice(m_Audio, 0);
+    return true;
+}
+
+void SdlBackend::StopAudio() {
+    if (!m_Audio) return;
+    SDL_CloseAudioDevice(m_Audio);
+    m_Audio = 0;
+    m_lpSource = nullptr;
+}
+
+}  // namespace
+
+void InstallSdlBackend() { SetBackend(std::make_unique<SdlBackend>()); }
+void UninstallBackend() { SetBackend(nullptr); }
+
+}  // namespace kit

@@ -1,0 +1,8 @@
+#include "CSceneShooting.h"
+
+#include "CAppMain.h"
+
+void CSceneShooting::OnInit() {
+    OnStageInit();
+    m_lpApp->m_KeyInput.Suspend();
+}

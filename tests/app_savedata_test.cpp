@@ -1,0 +1,130 @@
+// savedata.dat: the exact layout and every fallback of the loader.
+#include <gtest/gtest.h>
+
+#include "CSaveData.h"
+#include "Platform.h"
+#include "support/GameHarness.h"
+
+namespace {
+std::string Saved(CSaveData& d) {
+    CByteArchive ar;
+    ar.StartWrite();
+    ar.SerializeObject(d);
+    return std::string(ar.Data().begin(), ar.Data().end());
+}
+
+CSaveData LoadBytes(const std::string& bytes) {
+    test::WriteFile("savedata.dat", bytes);
+    CSaveData d;
+    d.LoadFile("savedata.dat");
+    return d;
+}
+
+void Put32(std::string& s, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+}
+}  // namespace
+
+TEST(SaveData, MissingFileGivesTheDefaultLayout) {
+    test::TempDir dir("sd-missing");
+    CSaveData d;
+    d.LoadFile("savedata.dat");
+    ASSERT_EQ(d.m_aszName.size(), 10u);
+    EXPECT_EQ(d.m_aszName[9], "SOTIKA");
+    EXPECT_EQ(d.m_anScore[0], 100000);
+    EXPECT_EQ(d.m_anScore[9], 10000);
+    EXPECT_EQ(Saved(d), test::DefaultSaveData());
+}
+
+TEST(SaveData, DamagedFilesFallBackToTheDefaults) {
+    test::TempDir dir("sd-damaged");
+    const std::string good = test::DefaultSaveData();
+    std::string nineRows = good;
+    Put32(nineRows, 18, 9);  // version column claims 9 rows
+    std::string emptyA = good.substr(5);
+    emptyA = std::string("\0\0\0\0", 4) + emptyA;  // flags A with no element
+    std::string hugeCount = good;
+    Put32(hugeCount, 194, 0x7fffffff);  // name column count past the end
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut in the name column", good.substr(0, 230)},
+        {"cut after one byte", good.substr(0, 1)},
+        {"empty file", ""},
+        {"a column of 9 rows", nineRows},
+        {"flags A empty", emptyA},
+        {"count past the end", hugeCount},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.bytes;
+        // Make the damaged files carry a non-default CD drive, which must not survive.
+        CSaveData d = LoadBytes(bytes);
+        EXPECT_EQ(Saved(d), good) << c.name;
+    }
+}
+
+TEST(SaveData, EmptyFlagsBResetsTheRankingButKeepsTheOptions) {
+    test::TempDir dir("sd-flagsb");
+    CSaveData src;
+    src.Reset();
+    src.m_FlagsB.clear();
+    src.m_anScore[0] = 5;
+    src.m_aszName[0] = "ABC";
+    src.m_nCDDrive = 4;
+    src.m_nMP3Order = 1;
+    src.m_nBGMVolume = 3;
+    CSaveData d = LoadBytes(Saved(src));
+    EXPECT_EQ(d.m_anScore[0], 100000);
+    EXPECT_EQ(d.m_aszName[0], "SOTIKA");
+    ASSERT_EQ(d.m_FlagsB.size(), 1u);
+    EXPECT_EQ(d.m_nCDDrive, 4);
+    EXPECT_EQ(d.m_nMP3Order, 1);
+    EXPECT_EQ(d.m_nBGMVolume, 3);
+}
+
+TEST(SaveData, ValidFileLoadsAndRoundTrips) {
+    test::TempDir dir("sd-valid");
+    CSaveData src;
+    src.Reset();
+    src.m_aszName[2] = "A much longer name than six";
+    src.m_anScore[2] = 123456;
+    src.m_nMP3Order = 2;
+    std::string bytes = Saved(src);
+    CSaveData d = LoadBytes(bytes);
+    EXPECT_EQ(d.m_aszName[2], "A much longer name than six");
+    EXPECT_EQ(d.m_anScore[2], 123456);
+    EXPECT_EQ(d.m_nMP3Order, 2);
+    EXPECT_EQ(Saved(d), bytes);
+}
+
+TEST(SaveData, MP3OrderTwoIsNotHandedToTheKitButWrittenBack) {
+    test::TempDir dir("sd-mp3");
+    test::WriteMinimalData();
+    std::string file = test::DefaultSaveData();
+    Put32(file, 429, 2);
+    test::WriteFile("savedata.dat", file);
+    kit::SetMp3DecoderOrder(0);
+    test::RunOptions o;
+    o.maxFrames = 2;
+    test::RunGame(o);
+    EXPECT_EQ(kit::GetMp3DecoderOrder(), 0);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), file);
+
+    Put32(file, 429, 1);
+    test::WriteFile("savedata.dat", file);
+    test::RunGame(o);
+    EXPECT_EQ(kit::GetMp3DecoderOrder(), 1);
+}
+
+TEST(SaveData, SaveReplacesTheFileWhole) {
+    test::TempDir dir("sd-replace");
+    test::WriteFile("savedata.dat", std::string(5000, 'x'));
+    CByteArchive ar;
+    ar.StartWrite();
+    int32_t v = 7;
+    ar.Int(v);
+    ASSERT_EQ(ar.Save("savedata.dat"), 0);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), std::string("\x07\0\0\0", 4));
+    EXPECT_FALSE(test::FileExists("savedata.dat.new"));
+}

@@ -1,0 +1,154 @@
+// The program end to end on the headless backend: start-up, the frame loop,
+// the ways it ends, and what it leaves in savedata.dat.
+#include <gtest/gtest.h>
+
+#include "CAppMain.h"
+#include "CMyMenu.h"
+#include "Platform.h"
+#include "support/GameHarness.h"
+
+using test::RunGame;
+using test::RunOptions;
+
+namespace {
+RunOptions PressEscAt(uint64_t frame) {
+    RunOptions o;
+    o.script = [frame](kit::HeadlessBackend& b, uint64_t f) { b.SetKey(test::kEsc, f >= frame); };
+    return o;
+}
+}  // namespace
+
+TEST(AppShell, EscWithoutSaveDataWritesTheDefaultFile) {
+    test::TempDir dir("esc");
+    test::WriteMinimalData();
+    kit::HeadlessBackend* b = RunGame(PressEscAt(5));
+    // Esc pressed in frame 5 ends the loop before that frame is drawn.
+    EXPECT_EQ(b->PresentedFrames(), 4u);
+    EXPECT_EQ(b->WindowCaption(), "Tolvernquist");
+    EXPECT_EQ(b->WindowClass(), "Drevik");
+    EXPECT_EQ(b->WindowWidth(), 640);
+    EXPECT_EQ(b->WindowHeight(), 480);
+    std::string saved = test::ReadFile("savedata.dat");
+    EXPECT_EQ(saved.size(), 433u);
+    EXPECT_EQ(saved, test::DefaultSaveData());
+    EXPECT_FALSE(test::FileExists("demo.dat"));
+    EXPECT_FALSE(test::FileExists("savedata.dat.new"));
+}
+
+TEST(AppShell, FlagAIsSetAtEveryStartAndPostedVersionIsZeroed) {
+    test::TempDir dir("flags");
+    test::WriteMinimalData();
+    std::string file = test::DefaultSaveData();
+    file[4] = 0;                    // flags A element 0 cleared
+    file[14] = 7;                   // posted version 7
+    test::WriteFile("savedata.dat", file);
+    RunGame(PressEscAt(2));
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+}
+
+TEST(AppShell, MissingPointerEndsAtOnceButStillSaves) {
+    test::TempDir dir("nopointer");
+    std::vector<std::string> debug;
+    SetDebugObserver([&](const std::string& line) { debug.push_back(line); });
+    kit::HeadlessBackend* b = RunGame(RunOptions{});
+    SetDebugObserver(nullptr);
+    EXPECT_EQ(b->PumpedFrames(), 0u);
+    ASSERT_EQ(debug.size(), 1u);
+    EXPECT_EQ(debug[0], "CAppMainで、data/images/pointer.bmpの読み込みに失敗しました。:1");
+    EXPECT_TRUE(b->MessageBoxes().empty());
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+}
+
+TEST(AppShell, NoDisplayShowsTheMessageAndEndsInOrder) {
+    test::TempDir dir("novideo");
+    test::WriteMinimalData();
+    RunOptions o;
+    o.video = false;
+    kit::HeadlessBackend* b = RunGame(o);
+    ASSERT_EQ(b->MessageBoxes().size(), 1u);
+    EXPECT_EQ(b->MessageBoxes()[0].caption, "DirectDrawが見つかりません");
+    EXPECT_EQ(b->MessageBoxes()[0].text, "DirectDrawが見つからないの（：：）\nDirectX5以上をインストールしてくださいな。");
+    EXPECT_EQ(b->PumpedFrames(), 0u);
+    EXPECT_EQ(test::ReadFile("savedata.dat").size(), 433u);
+}
+
+TEST(AppShell, CloseBoxEndsTheLoopAndSaves) {
+    test::TempDir dir("close");
+    test::WriteMinimalData();
+    RunOptions o;
+    o.maxFrames = 30;  // the harness presses the close box in frame 30
+    kit::HeadlessBackend* b = RunGame(o);
+    EXPECT_EQ(b->PumpedFrames(), 30u);
+    EXPECT_EQ(b->PresentedFrames(), 29u);
+    EXPECT_FALSE(b->WindowOpen());
+    EXPECT_EQ(test::ReadFile("savedata.dat").size(), 433u);
+}
+
+TEST(AppShell, FramesRunAtThirtyPerSecondOnTheVirtualClock) {
+    test::TempDir dir("clock");
+    test::WriteMinimalData();
+    RunOptions o;
+    o.maxFrames = 31;
+    kit::HeadlessBackend* b = RunGame(o);
+    // 30 frame waits of 1/30 s each.
+    EXPECT_NEAR(static_cast<double>(b->MicroTicks()), 1e6, 1000.0);
+}
+
+TEST(AppShell, CommandLineChoosesTheScreen) {
+    struct Case {
+        std::vector<std::string> args;
+        bool fullScreen;
+    } cases[] = {
+        {{}, false},      {{"-w"}, false}, {{"-W"}, false}, {{"-x"}, false},
+        {{"-f"}, true},   {{"-F"}, true},  {{" -F"}, false}, {{"-F", "-W"}, true},
+        {{"F"}, false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir("args");
+        test::WriteMinimalData();
+        RunOptions o;
+        o.args = c.args;
+        o.maxFrames = 2;
+        int checked = -1;
+        bool full = false;
+        o.script = [&](kit::HeadlessBackend& b, uint64_t) {
+            checked = g_app->m_Menu.GetCheckedItem();
+            full = b.IsFullScreen();
+        };
+        RunGame(o);
+        std::string name = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(full, c.fullScreen) << name;
+        EXPECT_EQ(checked, c.fullScreen ? CMyMenu::kFullScreen : 0) << name;
+    }
+}
+
+TEST(AppShell, StageIndexIs99WhileTheOpeningRuns) {
+    test::TempDir dir("stage99");
+    test::WriteMinimalData();
+    RunOptions o;
+    o.maxFrames = 5;
+    int stage = -1;
+    int scene = -1;
+    o.script = [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 4) stage = g_app->m_nStage;
+    };
+    RunGame(o);
+    EXPECT_EQ(stage, 99);
+    (void)scene;
+}
+
+TEST(AppShell, MenuExitAsksAndOnlyYesEnds) {
+    test::TempDir dir("menuexit");
+    test::WriteMinimalData();
+    RunOptions o;
+    o.maxFrames = 40;
+    o.script = [](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 3) b.QueueMessageBoxAnswer(kit::kIdNo), b.PostCommand(CMyMenu::kExit);
+        if (f == 6) b.QueueMessageBoxAnswer(kit::kIdYes), b.PostCommand(CMyMenu::kExit);
+    };
+    kit::HeadlessBackend* b = RunGame(o);
+    ASSERT_EQ(b->MessageBoxes().size(), 2u);
+    EXPECT_EQ(b->MessageBoxes()[0].caption, "終了確認");
+    EXPECT_EQ(b->MessageBoxes()[0].text, "Tolvernquistを終了しますか？");
+    EXPECT_EQ(b->PumpedFrames(), 6u);
+}
