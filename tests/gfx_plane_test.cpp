@@ -361,30 +361,38 @@ const std::vector<uint32_t> kColours = {0xFF00FF, 0x000000, 0xFFFFFF, 0x123456, 
 
 enum Kind { kBlend, kBlendKeyed, kAdd };
 
-void CheckBlend(int type, Kind kind, int param) {
-    SCOPED_TRACE(::testing::Message() << "type " << type << " kind " << kind << " param " << param);
+// Every source colour over every destination colour, 13 pixels a row (so the
+// vector kernels' scalar tails run too), drawn at dx (partly off the left
+// edge when negative).
+void CheckBlend(int type, Kind kind, int param, int dx = 0) {
+    SCOPED_TRACE(::testing::Message() << "type " << type << " kind " << kind << " param " << param << " dx " << dx);
+    const int w = 13, h = static_cast<int>(kColours.size());
     CFastPlane src, dst, before;
-    // every source colour over every destination colour
-    int n = static_cast<int>(kColours.size());
-    ASSERT_EQ(src.Create(n, n, type), 0);
-    ASSERT_EQ(dst.Create(n, n, type), 0);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            uint32_t s = kColours[x], d = kColours[y];
+    ASSERT_EQ(src.Create(w, h, type), 0);
+    ASSERT_EQ(dst.Create(w, h, type), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t s = kColours[x % h], d = kColours[(y + x / h) % h];
             src.SetPixel(x, y, kitgfx::EncodePixel(type, s >> 16, s >> 8 & 255, s & 255));
             dst.SetPixel(x, y, kitgfx::EncodePixel(type, d >> 16, d >> 8 & 255, d & 255));
         }
-    before.Create(n, n, type);
+    before.Create(w, h, type);
     before.BltOpaque(&dst, 0, 0);
-    int rc = kind == kBlend ? dst.BltBlend(&src, 0, 0, param)
-           : kind == kBlendKeyed ? dst.BltBlendKeyed(&src, 0, 0, param)
-                                 : dst.BltAddFade(&src, 0, 0, param);
+    int rc = kind == kBlend ? dst.BltBlend(&src, dx, 0, param)
+           : kind == kBlendKeyed ? dst.BltBlendKeyed(&src, dx, 0, param)
+                                 : dst.BltAddFade(&src, dx, 0, param);
     ASSERT_EQ(rc, 0);
     Chan mx = Max(type);
     uint32_t key = src.GetColorKeyPixel();
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            uint32_t sv = src.GetPixel(x, y), dv = before.GetPixel(x, y);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t dv = before.GetPixel(x, y);
+            int sx = x - dx;
+            if (sx < 0 || sx >= w) {
+                EXPECT_EQ(dst.GetPixel(x, y), dv);
+                continue;
+            }
+            uint32_t sv = src.GetPixel(sx, y);
             Chan s = Split(type, sv), d = Split(type, dv), e;
             auto f = [&](int sc, int dc, int m) {
                 switch (kind) {
@@ -403,7 +411,7 @@ void CheckBlend(int type, Kind kind, int param) {
             Chan got = Split(type, dst.GetPixel(x, y));
             if (kind != kBlend && sv == key) e = d;
             EXPECT_TRUE(got.r == e.r && got.g == e.g && got.b == e.b)
-                << "src " << std::hex << sv << " dst " << dv << " got " << dst.GetPixel(x, y);
+                << "at " << x << "," << y << " src " << std::hex << sv << " dst " << dv << " got " << dst.GetPixel(x, y);
         }
 }
 
@@ -411,11 +419,12 @@ void CheckBlend(int type, Kind kind, int param) {
 
 TEST(Blit, BlendBlendKeyedAndAddMatchTheirFormulas) {
     for (int type : {3, 4, 7, 8, 5})
-        for (int p : {0, 1, 128, 255, 256, 300, -5}) {
-            CheckBlend(type, kBlend, p);
-            CheckBlend(type, kBlendKeyed, p);
-            CheckBlend(type, kAdd, p);
-        }
+        for (int p : {0, 1, 128, 255, 256, 300, -5})
+            for (int dx : {0, -3, 4}) {
+                CheckBlend(type, kBlend, p, dx);
+                CheckBlend(type, kBlendKeyed, p, dx);
+                CheckBlend(type, kAdd, p, dx);
+            }
 }
 
 TEST(Blit, ScaledBlendAndAddHitTheSameSourcePixels) {
