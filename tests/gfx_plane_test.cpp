@@ -254,7 +254,7 @@ TEST(Plane, CreateClearClipAndLock) {
 TEST(Plane, ColourKeyPixelPerType) {
     struct { int type; uint32_t key; } cases[] = {
         {3, 0xF81F}, {4, 0x7C1F}, {5, 0xFF00FF}, {6, 0xFF00FF}, {7, 0xFF00FF}, {8, 0xFF00FF},
-        {10, 0xF81F}, {11, 0x7C1F}, {12, 0xFF00FF},
+        {10, 0xF81F}, {11, 0x7C1F}, {12, 0xFF00FF}, {13, 0xFF00FF},
     };
     for (auto& c : cases) {
         CFastPlane p;
@@ -444,31 +444,48 @@ TEST(Blit, ScaledBlendAndAddHitTheSameSourcePixels) {
 }
 
 TEST(Blit, AlphaSourcesBlendByTheirAlpha) {
-    for (int dt : {3, 7}) {
-        SCOPED_TRACE(dt);
-        CFastPlane src;
-        ASSERT_EQ(src.Create(4, 1, 12), 0);
-        src.SetPixel(0, 0, 0xFFFFFFFF);   // opaque white
-        src.SetPixel(1, 0, 0x00FFFFFF);   // transparent
-        src.SetPixel(2, 0, 0x80FFFFFF);   // half
-        src.SetPixel(3, 0, 0xFFFF00FF);   // opaque magenta = key
-        CFastPlane dst;
-        ASSERT_EQ(dst.Create(4, 1, dt), 0);
-        ASSERT_EQ(dst.BltKeyed(&src, 0, 0), 0);
-        EXPECT_EQ(dst.GetPixelARGB(0, 0), 0xFFFFFFFFu);
-        EXPECT_EQ(dst.GetPixelARGB(1, 0), 0xFF000000u);
-        uint32_t half = dst.GetPixelARGB(2, 0) & 0xFF;
-        EXPECT_NEAR(static_cast<int>(half), 128, 8);
-        EXPECT_EQ(dst.GetPixelARGB(3, 0), 0xFF000000u);
-        // opaque ignores alpha
-        ASSERT_EQ(dst.BltOpaque(&src, 0, 0), 0);
-        EXPECT_EQ(dst.GetPixelARGB(1, 0), 0xFFFFFFFFu);
-        // blend-keyed multiplies its alpha with the pixel's
-        dst.Clear();
-        ASSERT_EQ(dst.BltBlendKeyed(&src, 0, 0, 128), 0);
-        EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(0, 0) & 0xFF), 128, 8);
-        EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 64, 8);
+    using kitgfx::EncodePixel;
+    for (int st : {12, 13, 10, 11})
+        for (int dt : {3, 7, 12}) {
+            SCOPED_TRACE(::testing::Message() << st << " onto " << dt);
+            CFastPlane src;
+            ASSERT_EQ(src.Create(4, 1, st), 0);
+            src.SetPixel(0, 0, EncodePixel(st, 255, 255, 255, 255));  // opaque white
+            src.SetPixel(1, 0, EncodePixel(st, 255, 255, 255, 0));    // transparent
+            src.SetPixel(2, 0, EncodePixel(st, 255, 255, 255, 128));  // half
+            src.SetPixel(3, 0, EncodePixel(st, 255, 0, 255, 255));    // opaque magenta = key
+            CFastPlane dst;
+            ASSERT_EQ(dst.Create(4, 1, dt), 0);
+            dst.SetFillColor(0);
+            dst.Clear();
+            ASSERT_EQ(dst.BltKeyed(&src, 0, 0), 0);
+            EXPECT_EQ(dst.GetPixelARGB(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+            EXPECT_EQ(dst.GetPixelARGB(1, 0) & 0xFFFFFF, 0u);
+            EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 128, 8);
+            EXPECT_EQ(dst.GetPixelARGB(3, 0) & 0xFFFFFF, 0u);
+            // opaque ignores alpha
+            ASSERT_EQ(dst.BltOpaque(&src, 0, 0), 0);
+            EXPECT_EQ(dst.GetPixelARGB(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+            // blend-keyed multiplies its alpha with the pixel's
+            dst.Clear();
+            ASSERT_EQ(dst.BltBlendKeyed(&src, 0, 0, 128), 0);
+            EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(0, 0) & 0xFF), 128, 8);
+            EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 64, 8);
+        }
+}
+
+TEST(Plane, ConversionKeepsColoursAcrossEveryType) {
+    CFastPlane p;
+    Fill(p, 4, 1, 7, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    for (int t : {3, 4, 5, 6, 8, 10, 11, 12, 13, 7}) {
+        ASSERT_EQ(p.ConvertTo(t), 0);
+        EXPECT_EQ(p.GetSurfaceType(), t);
+        EXPECT_EQ(p.GetPixelARGB(0, 0) & 0xFFFFFF, 0xFF0000u) << t;
+        EXPECT_EQ(p.GetPixelARGB(1, 0) & 0xFFFFFF, 0x00FF00u) << t;
+        EXPECT_EQ(p.GetPixelARGB(2, 0) & 0xFFFFFF, 0x0000FFu) << t;
+        EXPECT_EQ(p.GetPixelARGB(3, 0) & 0xFFFFFF, 0xFFFFFFu) << t;
     }
+    EXPECT_EQ(p.ConvertTo(9), CFastPlane::kErrBadType);
 }
 
 TEST(Blit, MismatchedFormatsConvertAndSelfBlitIsSafe) {

@@ -302,6 +302,7 @@ void DecodeRowAny(int type, uint32_t* out, const uint8_t* row, const int* xs, in
         case 10: DecodeRow<10>(out, row, xs, x0, n, keyed, key, keyMask); break;
         case 11: DecodeRow<11>(out, row, xs, x0, n, keyed, key, keyMask); break;
         case 12: DecodeRow<12>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 13: DecodeRow<13>(out, row, xs, x0, n, keyed, key, keyMask); break;
         default: break;
     }
 }
@@ -367,6 +368,7 @@ void ApplyRowAny(int type, Op op, uint8_t* row, const uint32_t* src, int n, int 
         case 10: ApplyRow<10>(op, row, src, n, p); break;
         case 11: ApplyRow<11>(op, row, src, n, p); break;
         case 12: ApplyRow<12>(op, row, src, n, p); break;
+        case 13: ApplyRow<13>(op, row, src, n, p); break;
         default: break;
     }
 }
