@@ -448,6 +448,17 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     if (fast) {
         Op fop = op;
         if (!useKey && fop == Op::Keyed) fop = Op::Opaque;
+        if (fop == Op::Opaque && !span.scaled) {
+            // The plain copy: one memcpy a row, nothing else in the loop.
+            const size_t bytes = static_cast<size_t>(n) * dbpp;
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(span.srcTop + span.skipY) * src->m_nPitch +
+                                  static_cast<size_t>(span.srcLeft + span.skipX) * sbpp;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dst->m_nPitch +
+                            static_cast<size_t>(span.dstX) * dbpp;
+            const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
+            for (int j = 0; j < span.height; ++j, srow += sp, drow += dp) std::memcpy(drow, srow, bytes);
+            return 0;
+        }
         if (span.scaled && tmp.size() < static_cast<size_t>(n) * dbpp) tmp.resize(static_cast<size_t>(n) * dbpp);
         int lastSy = -1;
         for (int j = 0; j < span.height; ++j) {
