@@ -170,52 +170,79 @@ def wing(d, x, y, span, lift, flip=1):
     return "".join(s)
 
 
-def b2_body(d, pose, ph):
-    body = d.lin([(0, "#a0f0c0"), (0.5, "#30a068"), (1, "#0a3828")], x1=0, y1=0, x2=1, y2=0)
-    belly = "#e8f8c0"
+def dragon_head2(d, x, y, sc, open_, hurt, rot=0):
+    """Facing left; (x, y) is the back of the jaw."""
+    g = d.lin([(0, "#d8ffe0"), (0.5, "#3cc080"), (1, "#0a4a34")])
+    jaw = 14 if open_ else 3
     s = []
-    if pose == 0 or pose == 2:
-        o = 0 if pose == 0 else 1
-        ox = 40 if pose == 2 else 0
-        # tail hanging down (part 3) then body band (parts 0 and 2), wings above (part 1)
-        tail = [(200 + ox, 250), (150 + ox, 300), (110 + ox, 360), (124 + ox, 420), (104 + ox, 474)]
-        if pose == 2:
-            tail = [(200, 280), (220, 340), (190, 400), (200, 450)]
-        s.append(scales(d, tail, 34, "#2a9060", INK))
-        s.append(poly([(tail[-1][0] - 14, tail[-1][1]), (tail[-1][0] + 14, tail[-1][1]), (tail[-1][0], tail[-1][1] + 22)], belly, stroke=INK, sw=2))
-        s.append(wing(d, 190 + ox, 140 if pose == 0 else 110, 150, 10 * ph - (20 if pose == 2 else 0)))
-        s.append(wing(d, 230 + ox, 130 if pose == 0 else 100, 120, 8 * ph + 30 - (20 if pose == 2 else 0), flip=-1))
-        if pose == 0:
-            s.append(path("M290 150 Q300 220 250 272 L80 272 Q60 200 110 146 Z", body, stroke=INK, sw=3))
-            s.append(path("M100 250 Q170 270 250 250", "none", stroke=belly, sw=12))
-            for k in range(7):
-                s.append(path("M%g 160 q10 30 0 90" % (120 + k * 22), "none", stroke="#0a4030", sw=1.5))
-            s.append(path("M110 170 Q80 150 70 176", "none", stroke="#30a068", sw=22))
-            s.append(dragon_head(d, 118, 176, 1.0, False, False))
-        else:
-            s.append(path("M272 100 Q296 260 250 440 L150 440 Q110 260 130 96 Z", body, stroke=INK, sw=3))
-            s.append(path("M160 120 Q150 280 170 430", "none", stroke=belly, sw=14))
-            s.append(dragon_head(d, 160, 130, 1.0, True, True))
-            s.append(hurt_marks(d, [(130, 120, 260, 420)], 9))
-    elif pose == 1:
-        # reared up, the head lowered to breathe from (136, 374)
-        s.append(wing(d, 180, 120, 150, 10 * ph))
-        s.append(wing(d, 220, 110, 120, 30 + 8 * ph, flip=-1))
-        s.append(path("M250 50 Q280 220 230 400 L120 400 Q70 220 110 50 Z", body, stroke=INK, sw=3))
-        s.append(path("M130 70 Q110 230 140 390", "none", stroke=belly, sw=14))
-        for k in range(9):
-            s.append(path("M%g %g q40 6 80 0" % (140, 90 + k * 34), "none", stroke="#0a4030", sw=1.5))
-        s.append(scales(d, [(200, 400), (230, 450), (200, 492)], 30, "#2a9060", INK))
-        s.append(dragon_head(d, 212, 388, 1.05, True, False))
+    # mane behind the head
+    s.append(path("M8 -22 Q30 -40 40 -10 Q44 10 30 26 Q20 6 8 14 Z", "#e8f8d0", stroke=INK, sw=2))
+    # horns swept back
+    s.append(path("M-18 -22 Q0 -52 30 -58 Q8 -40 -4 -18 Z", "#fff8e0", stroke=INK, sw=2))
+    s.append(path("M-34 -18 Q-26 -40 -6 -48 Q-20 -30 -22 -14 Z", "#fff8e0", stroke=INK, sw=2))
+    # lower jaw, then the skull with its long snout
+    s.append(path("M6 6 Q-30 %g -78 %g L-80 %g Q-40 %g 2 16 Z" % (14 + jaw, 6 + jaw, 14 + jaw, 24 + jaw), g, stroke=INK, sw=2.5))
+    if open_:
+        s.append(path("M-76 %g Q-40 %g -8 4 Q-40 0 -80 -2 Z" % (4 + jaw * 0.5, 8 + jaw), "#c02838"))
+        for k in range(5):
+            s.append(poly([(-72 + k * 12, -1), (-66 + k * 12, -1), (-69 + k * 12, 6)], "#ffffff"))
+        s.append(circle(-80, 4 + jaw * 0.4, 7, "#fff8b0"))
+    s.append(path("M10 -6 Q4 -28 -30 -24 Q-60 -20 -86 -8 Q-94 -2 -86 2 L-40 2 Q-10 8 10 8 Z", g, stroke=INK, sw=2.5))
+    s.append(ellipse(-84, -6, 3, 2, INK))
+    s.append(path("M-60 -20 Q-48 -26 -36 -22", "none", stroke="#0a4a34", sw=3))
+    s.append(ellipse(-40, -12, 8, 5, "#ffffff" if hurt else "#fff040", stroke=INK, sw=1.5))
+    if not hurt:
+        s.append(ellipse(-41, -12, 2.2, 4.5, INK))
     else:
-        # pose 3, the swoop: head forward at the left, wings high, tail low
-        s.append(wing(d, 150, 150, 150, -10 + 10 * ph))
-        s.append(wing(d, 190, 140, 130, 20 + 10 * ph, flip=-1))
-        s.append(scales(d, [(170, 250), (200, 320), (160, 400), (190, 470), (160, 540)], 34, "#2a9060", INK))
-        s.append(path("M250 170 Q230 270 170 280 L110 270 Q100 200 150 160 Z", body, stroke=INK, sw=3))
-        s.append(path("M120 250 Q160 262 200 250", "none", stroke=belly, sw=10))
-        s.append(path("M130 230 Q100 240 90 240", "none", stroke="#30a068", sw=26))
-        s.append(dragon_head(d, 110, 240, 0.95, True, False))
+        s.append(path("M-46 -16 L-34 -8 M-46 -8 L-34 -16", "none", stroke=INK, sw=2))
+    # whiskers
+    s.append(path("M-82 2 Q-100 20 -110 10 M-80 -8 Q-100 -24 -112 -18", "none", stroke="#d0ffe0", sw=2))
+    return group("".join(s), 'transform="translate(%g %g) rotate(%g) scale(%g)"' % (x, y, rot, sc))
+
+
+def b2_body(d, pose, ph):
+    from art import serpent
+    fill = d.lin([(0, "#a8ffd0"), (0.45, "#2ea870"), (1, "#0a3a2a")], x1=0, y1=0, x2=1, y2=1)
+    belly = "#eef4c0"
+    spine = "#e0ffe8"
+    mem = d.lin([(0, "#70f0c0", 1), (1, "#105848", 1)])
+    bone = "#e8ffe8"
+    flap = 8 * ph
+    s = []
+    if pose == 0:
+        s.append(serpent.wing(d, (238, 146), (262, 70 - flap), [(318, 60), (300, 20 - flap), (250, 10 - flap), (200, 24 - flap)], mem, bone, INK))
+        body, c, n = serpent.body(d, [(96, 176), (150, 150), (230, 150), (280, 200), (230, 252), (150, 262), (110, 300),
+                                      (124, 380), (104, 440), (116, 478)], 52, 8, fill, belly, spine, INK, belly_side=-1, wm=84, peak=0.3)
+        s.append(body)
+        s.append(serpent.wing(d, (200, 150), (176, 66 - flap), [(150, 30 - flap), (104, 40 - flap), (70, 78 - flap), (64, 120)], mem, bone, INK))
+        s.append(dragon_head2(d, 104, 180, 1.0, False, False))
+    elif pose == 1:
+        # reared up and coiled, the head lowered to breathe from (136, 374)
+        s.append(serpent.wing(d, (200, 100), (236, 40 - flap), [(262, 60), (250, 20 - flap), (214, 8), (176, 20 - flap)], mem, bone, INK))
+        tail, _, _ = serpent.body(d, [(236, 250), (250, 330), (236, 420), (196, 470), (150, 494)], 40, 6, fill, belly, spine, INK)
+        s.append(tail)
+        body, c, n = serpent.body(d, [(212, 396), (200, 330), (140, 250), (200, 170), (190, 100), (150, 70)], 46, 50,
+                                  fill, belly, spine, INK, belly_side=1, wm=84, peak=0.55)
+        s.append(body)
+        s.append(serpent.wing(d, (170, 104), (120, 44 - flap), [(96, 20), (70, 40 - flap), (58, 90), (70, 140)], mem, bone, INK))
+        s.append(dragon_head2(d, 226, 384, 1.05, True, False, rot=-6))
+    elif pose == 2:
+        # recoiling upright from the blow
+        s.append(serpent.wing(d, (222, 150), (268, 96), [(276, 170), (262, 220), (240, 240)], mem, bone, INK))
+        body, c, n = serpent.body(d, [(200, 110), (224, 180), (176, 260), (236, 340), (190, 410), (214, 454)], 52, 8,
+                                  fill, belly, spine, INK, wm=82, peak=0.35)
+        s.append(body)
+        s.append(serpent.wing(d, (176, 160), (120, 110), [(112, 190), (130, 236), (160, 252)], mem, bone, INK))
+        s.append(dragon_head2(d, 214, 112, 1.0, True, True, rot=28))
+        s.append(hurt_marks(d, [(150, 150, 250, 420)], 9))
+    else:
+        # pose 3, the swoop: head thrust forward at the left, wings high, tail low
+        s.append(serpent.wing(d, (196, 196), (238, 90 - flap), [(256, 120), (250, 60 - flap), (220, 20 - flap), (180, 26 - flap)], mem, bone, INK))
+        body, c, n = serpent.body(d, [(90, 246), (150, 236), (210, 230), (224, 290), (180, 360), (206, 440), (170, 510), (150, 550)],
+                                  50, 6, fill, belly, spine, INK, belly_side=-1, wm=80, peak=0.3)
+        s.append(body)
+        s.append(serpent.wing(d, (160, 220), (124, 110 - flap), [(150, 40 - flap), (104, 30 - flap), (64, 70 - flap), (60, 140)], mem, bone, INK))
+        s.append(dragon_head2(d, 104, 244, 0.95, True, False, rot=-4))
     return "".join(s)
 
 
@@ -273,18 +300,24 @@ def b3_body(d, pose, ph):
         s.append(crystal(228, 60, 70, 60, d.lin([(0, "#ffffff"), (1, "#8080ff")])))
         s.append(glow_orb(d, 224, 288, 18, "#e0f0ff", "#6080ff", "#201060"))
     elif pose == 1:
-        s.append(witch(d, 212, 56, (136, 290, 306, 486), [((170, 150), (104, 250)), ((280, 150), (350, 250))], 1, ph))
-        s.append(path("M110 90 L340 90 L352 216 L104 216 Z", d.lin([(0, "#c0b0ff"), (1, "#403090")]), stroke=INK, sw=3))
-        for k in range(6):
-            s.append(crystal(130 + k * 40, 150, 30, 80, d.lin([(0, "#ffffff"), (1, "#7090ff")])))
-        s.append(rect(104, 216, 248, 72, d.lin([(0, "#503090"), (1, "#201040")]), rx=12, stroke=INK, sw=3))
-        s.append(glow_orb(d, 224, 252, 30 + 3 * ph, "#ffffff", "#80c0ff", "#3030a0"))
+        # arms flung wide under a fan of ice wings; the orb at her breast fires
+        fan = d.lin([(0, "#ffffff"), (0.5, "#a0c8ff"), (1, "#5050d0")])
+        for k in range(9):
+            a = math.radians(-170 + k * 20)
+            L = 150 if k % 2 == 0 else 120
+            s.append(crystal(224 + math.cos(a) * L * 0.6, 150 + math.sin(a) * L * 0.45, 30, L * 0.7, fan,
+                             rot=math.degrees(a) + 90))
+        s.append(witch(d, 212, 50, (130, 288, 312, 486), [((196, 120), (108, 240)), ((252, 120), (346, 240))], 1, ph))
+        s.append(path("M186 96 L262 96 L270 200 L250 290 L198 290 L178 200 Z", d.lin([(0, "#d8d0ff"), (1, "#4a3aa0")]),
+                      stroke=INK, sw=3))
+        s.append(path("M104 232 Q160 212 224 236 Q288 212 352 232 L352 268 Q288 252 224 276 Q160 252 104 268 Z",
+                      d.lin([(0, "#b0a0ff"), (1, "#30206a")]), stroke=INK, sw=2.5))
+        for x in (112, 340):
+            s.append(crystal(x, 250, 16, 34, "#e0f0ff"))
+        s.append(glow_orb(d, 224, 258, 30 + 3 * ph, "#ffffff", "#80c0ff", "#3030a0"))
         for k in range(8):
-            a = k * math.pi / 4
-            s.append(crystal(224 + 80 * math.cos(a), 252 + 26 * math.sin(a), 12, 24, "#d0e8ff"))
-        s.append(witch(d, 212, 56, (0, 0, 0, 0), [], 1, ph)[0:0])
-        s.append(group(ellipse(212, 50, 22, 26, d.lin([(0, "#ffffff"), (1, "#c8d0ff")]), stroke=INK, sw=2.5) +
-                       ellipse(204, 54, 4, 3, "#ff40a0") + ellipse(220, 54, 4, 3, "#ff40a0")))
+            a = k * math.pi / 4 + ph * 0.2
+            s.append(crystal(224 + 46 * math.cos(a), 258 + 22 * math.sin(a), 10, 18, "#d0e8ff"))
     elif pose == 2:
         s.append(witch(d, 288, 130, (92, 168, 288, 480), [((150, 200), (80, 170)), ((250, 200), (300, 170))], 2, ph,
                        hurt=True, tilt=18))
@@ -299,6 +332,7 @@ def b3_body(d, pose, ph):
             s.append(crystal(r.uniform(120, 330), r.uniform(170, 500), r.uniform(20, 40), r.uniform(40, 90),
                              d.lin([(0, "#ffffff"), (1, "#6070ff")]), rot=r.uniform(-25, 25)))
         s.append(glow_orb(d, 224, 300, 34 + 4 * ph, "#ffffff", "#a0e0ff", "#4040c0"))
+        s.append(poly([(286, 110), (314, 110), (270, 200), (236, 190)], d.lin([(0, "#ffffff"), (1, "#7080e0")]), stroke=INK, sw=2.5))
         s.append(ellipse(300, 84, 26, 40, d.lin([(0, "#ffffff"), (1, "#c8d0ff")]), stroke=INK, sw=2.5))
         s.append(ellipse(292, 86, 4, 3, "#ff40a0") + ellipse(308, 86, 4, 3, "#ff40a0"))
         for k in range(5):
@@ -454,17 +488,21 @@ def b5_core(d, ph):
 # --------------------------------------------------------- projectiles ----
 
 def bullet(size, c1, c2, core="#ffffff", shape="orb"):
+    """Enemy bullets: a white core, a saturated rim and a dark outline, so
+    they read on light and dark backgrounds alike."""
     def b(d):
-        g = d.rad([(0, core), (0.45, c1), (1, c2)])
+        g = d.rad([(0, core), (0.4, core), (0.55, c1), (1, c2)])
         h = size / 2
-        if shape == "orb":
-            return circle(h, h, h - 1, g, stroke="#ffffff", sw=1.2)
-        if shape == "diamond":
-            return poly([(h, 1), (size - 1, h), (h, size - 1), (1, h)], g, stroke="#ffffff", sw=1.2)
-        if shape == "star":
-            return poly(star(h, h, h - 1, h * 0.45, 5), g, stroke="#ffffff", sw=1.2)
-        if shape == "needle":
-            return ellipse(h, h, h - 1, h * 0.4, g, stroke="#ffffff", sw=1.2)
+
+        def shp(r, fill, stroke, sw):
+            if shape == "orb":
+                return circle(h, h, r, fill, stroke=stroke, sw=sw)
+            if shape == "diamond":
+                return poly([(h, h - r), (h + r, h), (h, h + r), (h - r, h)], fill, stroke=stroke, sw=sw)
+            if shape == "star":
+                return poly(star(h, h, r, r * 0.5, 5), fill, stroke=stroke, sw=sw)
+            return ellipse(h, h, r, r * 0.45, fill, stroke=stroke, sw=sw)
+        return shp(h - 1.2, g, "#10000a", 2.2) + shp(h - 2.6, "none", "#ffffff", 0.8)
     return gfx.sprite(size, size, b)
 
 
@@ -544,19 +582,19 @@ def set_boss(out, k):
     if k == 1:
         P = boss_poses(b1_body, (320, 496), [("idle", 0), ("attacking", 1), ("hurt", 2)])
         P.append(("falling anchor", [gfx.sprite(192, 400, b1_falling)]))
-        P.append(("bullet", [bullet(16, "#ffb040", "#c02000")]))
+        P.append(("bullet", [bullet(16, "#ff5080", "#a00030")]))
         P.append(("minion drone", minion("drone", 32)))
         P.append(("beam marker", [beam_marker()]))
         P.append(("beam", [beam_ray(i) for i in range(2)]))
         P.append(("trail bullet", [glow_bullet(16, "#ffe080", "#ff4000")]))
     elif k == 2:
         P = boss_poses(b2_body, (320, 560), [("idle", 0), ("attacking", 1), ("hurt", 2), ("swoop", 3)])
-        P.append(("ring bullet", [bullet(16, "#60ffb0", "#006040", shape="diamond")]))
+        P.append(("ring bullet", [bullet(16, "#ffd040", "#c04000", shape="diamond")]))
         P.append(("(unused)", [B()]))
         P.append(("wyrmling a", minion("wyrm", 32)))
         P.append(("wyrmling b", minion("wyrm", 40)))
         P.append(("wyrmling c", minion("wyrm", 28)))
-        P.append(("storm rain", [bullet(12, "#c0f0ff", "#2060c0", shape="needle")]))
+        P.append(("storm rain", [bullet(14, "#ffff80", "#ff6000", shape="needle")]))
     elif k == 3:
         P = boss_poses(b3_body, (360, 536), [("idle", 0), ("attacking", 1), ("hurt", 2), ("ice spire", 3)])
         P += [("(unused)", [B()]), ("(unused)", [B()])]
@@ -568,7 +606,7 @@ def set_boss(out, k):
     elif k == 4:
         P = boss_poses(b4_body, (344, 472), [("idle", 0), ("attacking", 1), ("hurt", 2), ("overdrive", 3), ("drone bay", 4)])
         P.append(("raider cog", minion("cog", 32)))
-        P.append(("bullet", [bullet(16, "#ff8060", "#a01010", shape="star")]))
+        P.append(("bullet", [bullet(18, "#60ffff", "#0050c0", shape="star")]))
         P.append(("(unused)", [B()]))
         P.append(("cog a", minion("cog", 28)))
         P.append(("cog b", minion("cog", 36)))
@@ -577,9 +615,9 @@ def set_boss(out, k):
         P = boss_poses(b5_body, (376, 480), [("idle", 0), ("attacking", 1), ("hurt", 2)])
         P.append(("black star core", [gfx.sprite(128, 112, lambda d, ph=ph: b5_core(d, ph), repeat=4) for ph in range(3)]))
         P.append(("falling star", [gfx.sprite(192, 400, b5_falling)]))
-        P.append(("ring bullet", [bullet(16, "#ff80e0", "#600080")]))
+        P.append(("ring bullet", [bullet(16, "#d0ff60", "#307000")]))
         P += [("(unused)", [B()]) for _ in range(4)]
-        P.append(("trail bullet", [glow_bullet(16, "#ffb0ff", "#a000ff")]))
+        P.append(("trail bullet", [glow_bullet(16, "#a0ffff", "#0080ff")]))
         P.append(("star shot", [bullet(20, "#fff080", "#c04000", shape="star")]))
         P.append(("muzzle flash", [muzzle_flash()]))
     gfx.write_sprite_set(out, *outs(k), P, "boss %d" % k,

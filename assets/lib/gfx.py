@@ -57,13 +57,13 @@ def flatten_key(rgba, under=(16, 18, 24), threshold=128):
 
 
 def flatten_add(rgba):
-    """RGBA -> RGB for additive drawing: premultiplied on black (black adds
-    nothing), with fully transparent pixels keyed out."""
+    """RGBA -> RGB for additive drawing: premultiplied on black.  Black adds
+    nothing, so the empty parts stay black rather than the key colour: an
+    additive blit then needs no key test to leave them out."""
     a = rgba[..., 3:4].astype(np.float32) / 255.0
     out = np.clip(rgba[..., :3].astype(np.float32) * a + 0.5, 0, 255).astype(np.uint8)
     clash = (out[..., 0] == 255) & (out[..., 1] == 0) & (out[..., 2] == 255)
     out[clash] = (254, 0, 254)
-    out[rgba[..., 3] < 8] = KEY
     return out
 
 
