@@ -48,13 +48,13 @@ def hurt_marks(d, boxes, seed):
 # The Brass Warden: a bronze guardian with a reactor in its belly.
 
 def b1_body(d, pose, ph):
-    dx = 36 if pose == 1 else 0
+    dx = 30 if pose == 1 else 0
     brass = d.lin([(0, "#ffe8a0"), (0.45, "#c08a30"), (1, "#5a3810")], x1=0, y1=0, x2=1, y2=1)
     dark = d.lin([(0, "#8a6028"), (1, "#3a2008")])
     steel = d.lin([(0, "#d0d8e0"), (1, "#505868")])
     s = []
     # exhaust plume under the skirt
-    pl = d.lin([(0, "#ffffff"), (0.4, "#80e0ff"), (1, "#2060ff", 0)])
+    pl = d.lin([(0, "#ffffff"), (0.5, "#80e0ff"), (0.8, "#3080ff", 0.7), (1, "#2060ff", 0.3)])
     s.append(path("M%g 470 Q%g %g %g 470 Z" % (140 + dx, 180 + dx, 500 + 10 * ph, 220 + dx), pl))
     # skirt / lower hull (part 3)
     s.append(path("M%g 330 L%g 330 L%g 478 Q%g 492 %g 478 Z" % (128 + dx, 232 + dx, 248 + dx, 180 + dx, 112 + dx),
@@ -82,7 +82,7 @@ def b1_body(d, pose, ph):
     s.append(circle(180 + dx, 160, 8, "#ff5030" if pose != 2 else "#ffffff"))
     # shoulders
     for sx in (-1, 1):
-        cx = 180 + dx + sx * 78
+        cx = 180 + dx + sx * (78 if not (pose == 1 and sx > 0) else 70)
         s.append(ellipse(cx, 104, 34, 26, brass, stroke=INK, sw=3))
         s.append(rivets(cx - 24, 104, cx + 24, 104, 12, 2))
     # the cannon arm on the facing side, lowered when idle, raised to fire
@@ -417,61 +417,88 @@ def b4_body(d, pose, ph):
 # ------------------------------------------------------------- boss 5 ----
 # The Black Star Empress: a queen of night with a dark sun behind her.
 
-def b5_body(d, pose, ph):
-    robe = d.lin([(0, "#806090"), (0.5, "#301838"), (1, "#0a0410")])
+def empress(d, ph, pose, hurt=False):
+    """The empress in the idle frame's coordinates: her head at (128, 44)."""
+    robe = d.lin([(0, "#9070a8"), (0.45, "#3a1c48"), (1, "#0a0410")])
     gold = d.lin([(0, "#fff4c0"), (1, "#b08020")])
+    hair = d.lin([(0, "#5a3a80"), (1, "#10061c")])
+    hx, hy = (128, 44) if pose != 1 else (124, 60)
+    s = []
+    # long hair behind, flowing to the right
+    s.append(path("M%g %g Q%g %g %g %g Q%g %g %g %g Q%g %g %g %g Z" % (
+        hx - 24, hy - 14, hx - 40, hy + 80, hx + 20, hy + 170, hx + 90, hy + 200, hx + 150, hy + 150,
+        hx + 30, hy + 120, hx + 26, hy - 20), hair, stroke=INK, sw=2))
+    # the high fan collar
+    s.append(path("M%g %g Q%g %g %g %g Q%g %g %g %g Z" % (hx - 40, hy + 40, hx - 60, hy - 40, hx, hy - 30,
+                                                        hx + 60, hy - 40, hx + 40, hy + 40), d.lin([(0, "#c090ff"), (1, "#301050")]),
+                  stroke="#ffd070", sw=2.5))
+    # gown: bodice, then a wide skirt with a scalloped hem
+    hem = "".join("Q%g 458 %g 440 " % (146 + 28 * k + 14, 146 + 28 * (k + 1)) for k in range(5))
+    s.append(path("M176 %g L244 %g L258 220 Q300 330 292 440 L146 440 Q130 330 162 220 Z" % (hy + 54, hy + 54), robe,
+                  stroke=INK, sw=3))
+    s.append(path("M146 440 " + hem + "L292 440 Z", "#2a1038", stroke=INK, sw=2))
+    for k in range(4):
+        x = 180 + k * 22
+        s.append(path("M%g 230 Q%g 330 %g 436" % (x, x - 8 + k * 5, x - 16 + k * 10), "none", stroke="#6a4a88", sw=2))
+    s.append(path("M176 %g L244 %g L236 220 L184 220 Z" % (hy + 54, hy + 54), d.lin([(0, "#5a3070"), (1, "#200a30")]),
+                  stroke="#ffd070", sw=2))
+    s.append(path("M210 %g L210 436" % (hy + 60), "none", stroke=gold, sw=3))
+    for k in range(5):
+        s.append(poly(star(210, hy + 100 + k * 60, 7, 3, 4), "#ffe0a0"))
+    # arms; the attack pose spreads them out to the staff's end at (32, 120)
+    arm = "#e0c8f0"
+    if pose == 1:
+        s.append(path("M182 %g Q110 130 40 122" % (hy + 64), "none", stroke=INK, sw=13))
+        s.append(path("M182 %g Q110 130 40 122" % (hy + 64), "none", stroke=arm, sw=9))
+        s.append(path("M240 %g Q300 150 334 148" % (hy + 64), "none", stroke=INK, sw=13))
+        s.append(path("M240 %g Q300 150 334 148" % (hy + 64), "none", stroke=arm, sw=9))
+        s.append(path("M16 128 L130 110", "none", stroke=gold, sw=6))
+        s.append(poly(star(28, 124, 28, 9, 4, rot=ph * 20), "#fff0ff", stroke="#ff60c0", sw=2))
+    else:
+        for a, b2 in (("M182 %g Q120 200 150 262", ""), ("M240 %g Q292 200 264 262", "")):
+            s.append(path(a % (hy + 64), "none", stroke=INK, sw=13))
+            s.append(path(a % (hy + 64), "none", stroke=arm, sw=9))
+        s.append(path("M96 150 L142 336", "none", stroke=gold, sw=6))
+        s.append(poly(star(94, 144, 24, 8, 4, rot=ph * 20), "#fff0ff", stroke="#ff60c0", sw=2))
+    # head and crown (part 0)
+    face = d.lin([(0, "#ffffff"), (1, "#e8d0ec")])
+    s.append(ellipse(hx, hy + 6, 21, 27, face, stroke=INK, sw=2.5))
+    s.append(path("M%g %g Q%g %g %g %g Q%g %g %g %g" % (hx - 22, hy + 4, hx - 10, hy - 26, hx + 6, hy - 22,
+                                                      hx + 24, hy - 16, hx + 22, hy + 8), hair, stroke=INK, sw=1.5))
+    if hurt:
+        s.append(path("M%g %g l8 4 l-8 4 M%g %g l-8 4 l8 4" % (hx - 14, hy + 4, hx + 14, hy + 4), "none", stroke="#300a50", sw=2.5))
+        s.append(ellipse(hx, hy + 22, 5, 4, "#801030"))
+    else:
+        s.append(path("M%g %g q5 -4 10 0 M%g %g q5 -4 10 0" % (hx - 14, hy + 6, hx + 4, hy + 6), "none", stroke="#300a50", sw=2))
+        s.append(ellipse(hx - 9, hy + 9, 3.5, 2.5, "#ff2060") + ellipse(hx + 9, hy + 9, 3.5, 2.5, "#ff2060"))
+        s.append(path("M%g %g Q%g %g %g %g" % (hx - 6, hy + 21, hx, hy + 24, hx + 6, hy + 21), "none", stroke="#a01040", sw=2))
+    s.append(poly([(hx - 24, hy - 18), (hx - 18, hy - 46), (hx - 8, hy - 26), (hx, hy - 54), (hx + 8, hy - 26),
+                   (hx + 18, hy - 46), (hx + 24, hy - 18)], gold, stroke=INK, sw=2))
+    s.append(circle(hx, hy - 30, 5, "#ff2080"))
+    return "".join(s)
+
+
+def b5_body(d, pose, ph):
     s = []
     if pose in (0, 1):
-        hx, hy = (128, 44) if pose == 0 else (124, 60)
-        # dark star halo
         sun = d.rad([(0, "#000000"), (0.7, "#200830"), (0.85, "#ff60c0"), (1, "#400040", 0.0)])
         s.append(circle(230, 180, 120 + 4 * ph, sun))
         s.append(poly(star(230, 180, 150 + 4 * ph, 100, 8, rot=ph * 10), "none", stroke="#ffb0ff", sw=2))
-        # wings of night (part 2 span)
+        # wings of night across the span of part 2
         wy = 300 if pose == 0 else 270
         for sx in (-1, 1):
-            pts = [(200, wy - 20)]
+            pts = [(210, wy - 30)]
             for k in range(5):
-                pts.append((200 + sx * (40 + k * 34), wy - 40 + k * 22 + (k % 2) * 16))
-            pts.append((200 + sx * 30, wy + 60))
-            s.append(poly(pts, d.lin([(0, "#3a2050"), (1, "#0a0010")]), stroke="#c080ff", sw=2))
-        # gown
-        s.append(path("M170 %g L250 %g L%g 440 Q200 460 %g 440 Z" % (hy + 50, hy + 50, 280 if pose == 0 else 290, 130 if pose == 0 else 150),
-                      robe, stroke=INK, sw=3))
-        s.append(path("M210 %g L210 440" % (hy + 60), "none", stroke=gold, sw=3))
-        for k in range(5):
-            s.append(poly(star(210, hy + 100 + k * 60, 7, 3, 4), "#ffe0a0"))
-        # arms; the attack pose spreads them out to the staff's end at (32, 120)
-        if pose == 0:
-            s.append(path("M175 %g Q120 200 150 260" % (hy + 64), "none", stroke="#d8c0e8", sw=10))
-            s.append(path("M245 %g Q290 200 262 260" % (hy + 64), "none", stroke="#d8c0e8", sw=10))
-            s.append(path("M100 150 L140 330", "none", stroke=gold, sw=6))
-            s.append(poly(star(98, 146, 22, 8, 4), "#fff0ff", stroke="#ff60c0", sw=2))
-        else:
-            s.append(path("M175 %g Q100 140 36 124" % (hy + 64), "none", stroke="#d8c0e8", sw=10))
-            s.append(path("M245 %g Q300 150 330 150" % (hy + 64), "none", stroke="#d8c0e8", sw=10))
-            s.append(path("M20 126 L120 110", "none", stroke=gold, sw=6))
-            s.append(poly(star(30, 122, 26, 9, 4, rot=ph * 20), "#fff0ff", stroke="#ff60c0", sw=2))
-        # head and crown (part 0)
-        face = d.lin([(0, "#ffffff"), (1, "#e0c8e8")])
-        s.append(path("M%g %g Q%g %g %g %g" % (hx - 34, hy - 10, hx - 50, hy + 70, hx - 10, hy + 96), "none", stroke="#201030", sw=18))
-        s.append(ellipse(hx, hy + 6, 22, 28, face, stroke=INK, sw=2.5))
-        s.append(ellipse(hx - 8, hy + 8, 4, 3, "#ff2060") + ellipse(hx + 8, hy + 8, 4, 3, "#ff2060"))
-        s.append(path("M%g %g Q%g %g %g %g" % (hx - 6, hy + 22, hx, hy + 25, hx + 6, hy + 22), "none", stroke="#a01040", sw=2))
-        s.append(poly([(hx - 24, hy - 18), (hx - 18, hy - 44), (hx - 8, hy - 26), (hx, hy - 52), (hx + 8, hy - 26),
-                       (hx + 18, hy - 44), (hx + 24, hy - 18)], gold, stroke=INK, sw=2))
-        s.append(circle(hx, hy - 30, 5, "#ff2080"))
+                pts.append((210 + sx * (40 + k * 34), wy - 40 + k * 18 + (k % 2) * 18))
+            pts.append((210 + sx * 30, wy + 60))
+            s.append(poly(pts, d.lin([(0, "#4a2a68"), (1, "#0a0010")]), stroke="#c080ff", sw=2))
+        s.append(empress(d, ph, pose))
     elif pose == 2:
-        # thrown back to the right by the blow
+        # thrown back by the blow: the whole figure tips about her hem
         sun = d.rad([(0, "#000000"), (0.7, "#300830"), (0.85, "#ffffff"), (1, "#400040", 0.0)])
-        s.append(circle(250, 180, 110, sun))
-        s.append(path("M170 100 L330 100 L330 470 Q240 480 190 470 Z", robe, stroke=INK, sw=3))
-        s.append(path("M180 140 Q100 120 60 200", "none", stroke="#d8c0e8", sw=10))
-        s.append(path("M320 140 Q350 200 300 260", "none", stroke="#d8c0e8", sw=10))
-        s.append(ellipse(344, 48, 22, 28, d.lin([(0, "#ffffff"), (1, "#e0c8e8")]), stroke=INK, sw=2.5))
-        s.append(path("M334 48 l8 4 l-8 4 M354 48 l-8 4 l8 4", "none", stroke="#300a50", sw=2))
-        s.append(poly([(322, 26), (330, 4), (340, 20), (350, 0), (360, 22), (368, 10), (366, 30)], gold, stroke=INK, sw=2))
-        s.append(hurt_marks(d, [(180, 120, 320, 440)], 29))
+        s.append(circle(270, 200, 110, sun))
+        s.append(group(empress(d, ph, 0, hurt=True), 'transform="rotate(22 230 470)"'))
+        s.append(hurt_marks(d, [(190, 120, 320, 440)], 29))
     return "".join(s)
 
 

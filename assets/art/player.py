@@ -18,8 +18,12 @@ def craft(d, flame, aura=0.0, ox=0, oy=0):
     fl = d.lin([(0, "#ff4010", 0), (0.5, "#ffa020"), (1, "#ffffc0")], x1=0, y1=0, x2=1, y2=0)
     s = []
     if aura > 0:
-        g = d.rad([(0, "#80ffd0", 0.0), (0.6, "#60ffc0", 0.35 * aura), (1, "#20c080", 0)])
-        s.append(ellipse(34, 24, 31, 23, g))
+        # regenerating: a ring of green motes circles the craft
+        for k in range(8):
+            a = k * math.pi / 4 + aura * 0.8
+            r = 2.2 if k % 2 else 1.6
+            s.append(circle(34 + 28 * math.cos(a), 24 + 20 * math.sin(a), r, "#a0ffc0", stroke="#10502a", sw=0.8))
+        s.append(ellipse(34, 24, 29, 21, "none", stroke="#70ffb0", sw=1.2, extra='stroke-dasharray="3 6"'))
     L = 10 + 6 * flame
     s.append(path("M%g 24 Q14 %g 16 20 L16 28 Q14 %g %g 24 Z" % (16 - L, 21 - flame, 27 + flame, 16 - L), fl))
     s.append(ellipse(15, 24, 3, 4, "#fff8d0"))
@@ -109,18 +113,20 @@ def sweep_frame(i):
     def b(d):
         W, H = 512, 298
         s = []
-        wave = d.lin([(0, "#2060ff", 0), (0.55, "#40c0ff", 0.8), (0.85, "#c0f8ff"), (1, "#ffffff")],
-                     x1=0, y1=0, x2=1, y2=0)
-        # a crescent of light: the front edge bows forward at the middle
-        s.append(path("M0 4 Q300 %g 500 149 Q300 %g 0 294 Q330 149 0 4 Z" % (20 + i * 6, 278 - i * 6), wave))
-        s.append(path("M120 40 Q380 90 496 149 Q380 208 120 258 Q420 149 120 40 Z", "#e8ffff", extra='opacity="0.9"'))
+        # a wall of wind and light: bright at its bowed front, streaming back
+        body = d.lin([(0, "#1840c0"), (0.5, "#3aa0ff"), (0.85, "#b0f0ff"), (1, "#ffffff")], x1=0, y1=0, x2=1, y2=0)
+        s.append(path("M60 6 Q320 %g 500 149 Q320 %g 60 292 Q250 149 60 6 Z" % (24 + i * 6, 274 - i * 6), body,
+                      stroke="#e0ffff", sw=2))
+        s.append(path("M200 50 Q400 100 492 149 Q400 198 200 248 Q380 149 200 50 Z", "#e8ffff"))
         r = Rand(7 + i)
-        for k in range(40):
-            y = r.uniform(20, 278)
-            x = r.uniform(40, 430 - abs(y - 149) * 1.2)
-            l = r.uniform(20, 60)
-            s.append(rect(x, y, l, 2, "#ffffff", extra='opacity="%g"' % r.uniform(0.5, 1)))
-        s.append(circle(498, 149, 10, "#ffffff"))
+        for k in range(46):
+            y = r.uniform(14, 284)
+            reach = 470 - abs(y - 149) * 1.3
+            x = r.uniform(0, max(10, reach - 120))
+            l = r.uniform(30, 110)
+            s.append(rect(x, y, min(l, reach - x), 2.5, "#ffffff" if k % 3 else "#a0e8ff"))
+        s.append(circle(496, 149, 12, "#ffffff"))
+        s.append(poly(star(496, 149, 30, 6, 4, rot=i * 15), "#ffffff"))
         return "".join(s)
     return gfx.sprite(512, 298, b, repeat=2)
 

@@ -115,16 +115,23 @@ def render_midi(song, gain=0.5):
     return a
 
 
-def loop_cut(audio, bpm, beats, start_beats=0.0):
-    """The song holds the loop twice in a row from start_beats; the second
-    pass carries the first pass's tails, so cutting it out gives a loop whose
-    end flows into its beginning."""
+def loop_cut(audio, bpm, beats, start_beats=0.0, fade=2048):
+    """The song holds the loop three times in a row from start_beats.  The
+    middle pass is cut out: it carries the first pass's tails, so its end
+    flows into its beginning.  The synthesiser places note starts on its own
+    64-sample blocks, so two passes differ by a few samples; the first
+    samples of the loop are therefore cross-faded from the third pass (the
+    true continuation of the loop's end) into the middle one."""
     spb = 60.0 / bpm * RATE
     a = int(round((start_beats + beats) * spb))
     b = int(round((start_beats + 2 * beats) * spb))
-    seg = audio[a:b]
-    if len(seg) < b - a:
-        seg = np.concatenate([seg, np.zeros((b - a - len(seg), 2))])
+    n = b - a
+    need = b + n
+    if len(audio) < need:
+        audio = np.concatenate([audio, np.zeros((need - len(audio), audio.shape[1]))])
+    seg = audio[a:b].copy()
+    w = np.linspace(0.0, 1.0, fade)[:, None]
+    seg[:fade] = audio[b:b + fade] * (1 - w) + audio[a:a + fade] * w
     return seg
 
 

@@ -97,7 +97,7 @@ def title(song, start, slow=False):
     timp = song.track(4, 47, volume=90, reverb=60)
     flute = song.track(5, 73, volume=75, reverb=70, pan=40)
     drums = song.track(9, 48, volume=70, reverb=40)
-    for rep in range(2):
+    for rep in range(3):
         s0 = start + rep * P
         melody(song, horn, s0, TITLE_MEL, vel=100 if not slow else 90)
         if not slow:
@@ -137,7 +137,7 @@ def boss(song, start):
     brass = song.track(3, 61, volume=80, reverb=50, pan=88)
     pad = song.track(4, 49, volume=60, reverb=80)
     drums = song.track(9, 0, volume=105, reverb=30)
-    for rep in range(2):
+    for rep in range(3):
         s0 = start + rep * P
         melody(song, lead, s0, BOSS_MEL, vel=100, legato=0.9)
         for bar, (b, d, (r, iv, bp)) in enumerate(each_chord(BOSS_PROG, 4)):
@@ -180,7 +180,7 @@ def game_over(song, start):
     oboe = song.track(1, 68, volume=85, reverb=80, pan=50)
     strings = song.track(2, 49, volume=75, reverb=90)
     cello = song.track(3, 42, volume=80, reverb=70)
-    for rep in range(2):
+    for rep in range(3):
         s0 = start + rep * P
         melody(song, oboe, s0, GO_MEL, vel=85)
         for b, d, (r, iv, bp) in each_chord(GO_PROG, 4):
@@ -209,7 +209,7 @@ def result(song, start):
     pizz = song.track(2, 45, volume=85, reverb=50)
     bass = song.track(3, 32, volume=95, reverb=30)
     drums = song.track(9, 0, volume=80, reverb=30)
-    for rep in range(2):
+    for rep in range(3):
         s0 = start + rep * P
         melody(song, mar, s0, RES_MEL, vel=100, legato=0.8)
         for b, d, (r, iv, bp) in each_chord(RES_PROG, 4):
@@ -244,7 +244,7 @@ def opening(song, start):
     flute = song.track(1, 73, volume=85, reverb=80, pan=50)
     strings = song.track(2, 48, volume=70, reverb=90)
     bass = song.track(3, 42, volume=75, reverb=70)
-    for rep in range(2):
+    for rep in range(3):
         s0 = start + rep * P
         melody(song, flute, s0, OP_MEL, vel=80)
         for b, d, (r, iv, bp) in each_chord(OP_PROG, 4):
