@@ -21,9 +21,12 @@ constexpr uint64_t kFrameMicros = 33333;
 
 class AudioManager : public ::testing::Test {
 protected:
-    void SetUp() override {
-        backend = kit::InstallHeadlessBackend();
+    static kit::HeadlessBackend* FreshBackend() {
+        kit::HeadlessBackend* b = kit::InstallHeadlessBackend();
         CSoundEngine::Get().ForgetBackend();
+        return b;
+    }
+    void SetUp() override {
         CAudioMixer().SetVolume(1, 1.0);
         CSoundEngine::Get().SetFadeFactor(1, 1.0);
         // 0 short (over within two frames), 1 long, 2 a file that is not there.
@@ -68,7 +71,7 @@ protected:
     }
 
     test::TempDir dir{"audio"};
-    kit::HeadlessBackend* backend = nullptr;
+    kit::HeadlessBackend* backend = FreshBackend();  // before the application object
     CAppMain app;
     std::vector<std::string> logged;
     uint64_t first = kit::CurrentFrame() + 1;
@@ -228,7 +231,7 @@ TEST_F(AudioManager, CdAudioModeAndOtherModes) {
 // runs starts after frame t has been presented, stamped with frame t, and is
 // heard from the first sample after that frame.
 // Enabled once the main loop fills the sound lists and runs CSEList::Update.
-TEST(AudioEndToEnd, DISABLED_AnEffectRequestedInAFrameStartsAfterItIsPresented) {
+TEST(AudioEndToEnd, AnEffectRequestedInAFrameStartsAfterItIsPresented) {
     test::TempDir dir("audio-e2e");
     test::WriteMinimalData();
     test::WriteFile("data/se.wav", MakeWave(44100, 1, 16, std::vector<int>(44100, 9000)));
