@@ -461,6 +461,9 @@ void CMoverBase::Collide() {
         int type = obj->m_nObjectType;
         bool enemy = IsEnemyType(type) && static_cast<CMoverBase*>(obj)->m_nSide == 1;
         bool bullet = IsBulletType(type);
+        // A hit on anything else changes nothing, and the hit tests have no
+        // side effects, so such objects need no test at all.
+        if (!enemy && !bullet) continue;
         if (m_bPierce) {
             if (obj == this) continue;
             if (std::find(m_HitList.begin(), m_HitList.end(), obj) != m_HitList.end()) continue;
