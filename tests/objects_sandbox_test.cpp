@@ -109,6 +109,7 @@ TEST_F(Sandbox, MoversOverABlankScreen) {
     trace.SetFillColor(0x201008);
     trace.Clear();
     int homedHits = 0;
+    const int id5 = home5->m_nID, id7 = home7->m_nID;
     for (int frame = 0; frame < 120; ++frame) {
         screen->SetFillColor(0x201008);
         screen->Clear();
@@ -117,9 +118,9 @@ TEST_F(Sandbox, MoversOverABlankScreen) {
         for (int layer = 0; layer <= 6; ++layer) CGameObject::DrawObjects(layer);
         g_lpDrawPlane = screen;
         app->m_FastDraw.OnDraw(nullptr, false);
-        bool alive5 = ObjectIdMap.count(home5->m_nID), alive7 = ObjectIdMap.count(home7->m_nID);
+        bool alive5 = ObjectIdMap.count(id5), alive7 = ObjectIdMap.count(id7);
         MoveFrame();
-        homedHits += (alive5 && !ObjectIdMap.count(home5->m_nID)) + (alive7 && !ObjectIdMap.count(home7->m_nID));
+        homedHits += (alive5 && !ObjectIdMap.count(id5)) + (alive7 && !ObjectIdMap.count(id7));
     }
     // Both homing shots reach a target and end there.
     EXPECT_EQ(homedHits, 2);
