@@ -91,6 +91,12 @@ void CAppMain::MainLoop() {
 
     m_PlaneList.LoadList("data/interface/face_define.txt");
     m_SpriteCharaList.LoadList("data/interface/sprite_define.txt");
+    m_AudioManager.GetBGMLoader()->LoadList("data/interface/bgm_define.txt");
+    m_AudioManager.GetBGMLoader()->SetStreaming(m_bBGMStream != 0);
+    m_AudioManager.GetBGMLoader()->GetReaderFactory()->AddPlugin("data/plugin/sound.dll");
+    m_AudioManager.GetSoundList()->LoadList("data/interface/sound_define.txt");
+    m_AudioManager.GetSEList()->LoadList("data/interface/sound_define.txt");
+    m_AudioManager.GetSEList()->SetDelay(3);
     m_AudioManager.SetApp(this);
 
     CTextPlane debugCaption;
@@ -121,6 +127,7 @@ void CAppMain::MainLoop() {
         if (m_ScreenTransition.DrawTransition(plane) != 0) break;
         if (m_bDebug) plane->BltKeyed(debugCaption.GetPlane(), 400, 0);
         m_FastDraw.OnDraw(nullptr, true);
+        m_AudioManager.GetSEList()->Update();
         m_FrameTimer.WaitFrame();
     }
 

@@ -1,5 +1,7 @@
 #include "Backend.h"
 
+#include "CSoundEngine.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +21,12 @@ Backend& GetBackend() {
     return *Slot();
 }
 
-void SetBackend(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
+void SetBackend(std::unique_ptr<Backend> backend) {
+    // The mixer must hand itself to the new backend, which may even sit at
+    // the old one's address.
+    CSoundEngine::Get().ForgetBackend();
+    Slot() = std::move(backend);
+}
 bool HasBackend() { return Slot() != nullptr; }
 
 }  // namespace kit

@@ -1,0 +1,36 @@
+// A sound decoded whole into memory at load: effects, voices, jingles, and
+// music when it is not streamed. A sound that failed to load (or was never
+// loaded) is empty: it plays nothing and never reports playing.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CSoundInterface.h"
+
+class CPCMReaderFactory;
+
+class CSound : public CSoundInterface {
+public:
+    CSound() = default;
+    ~CSound() override;
+
+    // Reads and decodes the file (WAVE, or what factory's plug-ins read); 0 on
+    // success, else the reader's code. The old content goes either way.
+    int Load(const std::string& file, const CPCMReaderFactory* factory = nullptr);
+    // Takes stereo frames at 44100 Hz as they are.
+    void SetPCM(std::vector<int16_t> stereo, const std::string& name);
+    void Release();
+    bool IsEmpty() const { return !m_pData || m_pData->empty(); }
+    long GetFrames() const { return m_pData ? static_cast<long>(m_pData->size() / 2) : 0; }
+
+    int Play() override;
+
+protected:
+    long Fetch(int16_t* stereo, long frames) override;
+    void OnEnded() override { m_nPos = 0; }
+
+private:
+    std::shared_ptr<const std::vector<int16_t>> m_pData;  // mixer lock
+    size_t m_nPos = 0;                                     // frames; mixer lock
+};

@@ -1,0 +1,338 @@
+// The sound kit on a hand-driven backend: WAVE reading and rate conversion,
+// playing, stopping, looping and volumes in the mix, master level and fades,
+// the effect list's request countdowns, the music list, CD audio.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "CAudioEventLog.h"
+#include "CAudioMixer.h"
+#include "CBGMLoader.h"
+#include "CCDDA.h"
+#include "CPCMReaderFactory.h"
+#include "CRateConverter.h"
+#include "CSEList.h"
+#include "CSound.h"
+#include "CSoundEngine.h"
+#include "CSoundList.h"
+#include "CWaveReader.h"
+#include "Platform.h"
+#include "audio_fake_backend.h"
+
+namespace {
+
+class AudioKit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = InstallAudioFakeBackend();
+        CAudioMixer().SetVolume(1, 1.0);
+        CSoundEngine::Get().SetFadeFactor(1, 1.0);
+        CAudioEventLog::Clear();
+        CAudioEventLog::Enable(true);
+        dir = AudioTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { CAudioEventLog::Enable(false); }
+
+    // A constant-level stereo sound of n frames.
+    static std::vector<int16_t> Dc(long n, int16_t v) { return std::vector<int16_t>(static_cast<size_t>(n) * 2, v); }
+    std::string WaveFile(const std::string& name, long frames, int level = 10000) {
+        std::vector<int> s(static_cast<size_t>(frames) * 2, level);
+        std::string path = dir + "/" + name;
+        WriteFile(path, MakeWave(44100, 2, 16, s));
+        return path;
+    }
+
+    AudioFakeBackend* backend = nullptr;
+    std::string dir;
+};
+
+TEST(AudioWave, ReadsTheCommonFormatsAndConvertsToTheMixerRate) {
+    struct Case {
+        int rate, channels, bits;
+        std::vector<int> samples;
+        std::vector<int16_t> first;  // first converted stereo frames
+        long frames;                 // converted length
+    } cases[] = {
+        {44100, 2, 16, {1000, -1000, 2000, -2000}, {1000, -1000, 2000, -2000}, 2},
+        {44100, 1, 16, {300, -300}, {300, 300, -300, -300}, 2},
+        {44100, 1, 8, {128 + 64, 128 - 64}, {64 * 256, 64 * 256, -64 * 256, -64 * 256}, 2},
+        // Half the rate: every other output frame is the midpoint (the last
+        // source frame waits for the next block to interpolate towards).
+        {22050, 1, 16, {0, 1000, 2000}, {0, 0, 500, 500, 1000, 1000, 1500, 1500}, 4},
+    };
+    for (const Case& c : cases) {
+        CWaveReader reader;
+        ASSERT_EQ(0, reader.Open(MakeWave(c.rate, c.channels, c.bits, c.samples)));
+        CRateConverter conv;
+        conv.Configure(reader.Rate(), reader.Channels());
+        std::vector<int16_t> block(64), out;
+        long n = reader.Read(block.data(), 16);
+        conv.Process(block.data(), n, out);
+        ASSERT_EQ(static_cast<size_t>(c.frames) * 2, out.size()) << c.rate << " " << c.bits;
+        EXPECT_EQ(c.first, out);
+    }
+}
+
+TEST(AudioWave, ConversionInPiecesMatchesOneGo) {
+    std::vector<int16_t> src(3001);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<int16_t>(std::sin(i * 0.01) * 20000);
+    for (int rate : {8000, 22050, 32000, 48000}) {
+        CRateConverter whole, pieces;
+        whole.Configure(rate, 1);
+        pieces.Configure(rate, 1);
+        std::vector<int16_t> a, b;
+        whole.Process(src.data(), static_cast<long>(src.size()), a);
+        for (size_t at = 0; at < src.size(); at += 7) {
+            pieces.Process(src.data() + at, static_cast<long>(std::min<size_t>(7, src.size() - at)), b);
+        }
+        EXPECT_EQ(a, b) << rate;
+    }
+}
+
+TEST(AudioWave, RejectsOrTrimsMalformedFiles) {
+    const std::string good = MakeWave(44100, 2, 16, {1, 2, 3, 4, 5, 6});
+    CWaveReader r;
+    EXPECT_EQ(CWaveReader::kNotRiff, r.Open("RIFX" + good.substr(4)));
+    EXPECT_EQ(CWaveReader::kNotRiff, r.Open(good.substr(0, 11)));
+    EXPECT_EQ(CWaveReader::kUnsupported, r.Open(MakeWave(44100, 2, 24, {})));
+    EXPECT_EQ(CWaveReader::kNoFormat, r.Open(good.substr(0, 12) + good.substr(36)));  // data without fmt
+    EXPECT_EQ(CWaveReader::kNoData, r.Open(good.substr(0, 36)));
+    // A data chunk cut short is read up to the last whole frame present.
+    ASSERT_EQ(0, r.Open(good.substr(0, good.size() - 3)));
+    EXPECT_EQ(2, r.TotalFrames());
+    std::string zeroRate = good;
+    zeroRate[24] = zeroRate[25] = zeroRate[26] = zeroRate[27] = 0;
+    EXPECT_EQ(CWaveReader::kUnsupported, r.Open(zeroRate));
+}
+
+TEST_F(AudioKit, PlayRendersTheSoundAtItsVolumeAndEndsOnItsLastFrame) {
+    CSound s;
+    s.SetPCM(Dc(1000, 10000), "dc");
+    EXPECT_EQ(0, backend->m_nStarts);
+    s.Play();
+    EXPECT_EQ(1, backend->m_nStarts);  // the mixer goes to the backend on first play
+    EXPECT_TRUE(s.IsPlaying());
+    auto a = backend->Render(999);
+    EXPECT_EQ(10000, a[0]);
+    EXPECT_EQ(10000, a[2 * 998 + 1]);
+    EXPECT_TRUE(s.IsPlaying());
+    auto b = backend->Render(2);
+    EXPECT_EQ(10000, b[0]);
+    EXPECT_EQ(0, b[2]);
+    EXPECT_FALSE(s.IsPlaying());
+
+    s.SetVolume(-600);  // -6 dB: about half
+    s.Play();
+    EXPECT_NEAR(5012, backend->Render(1)[0], 2);
+    s.SetVolume(-10000);
+    EXPECT_EQ(0, backend->Render(1)[0]);
+    s.SetVolume(-20000);
+    EXPECT_EQ(-10000, s.GetVolume());
+}
+
+TEST_F(AudioKit, PlayWhilePlayingRestartsAndLoopingJoinsEndToStart) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 100; ++i) ramp.insert(ramp.end(), {static_cast<int16_t>(i), static_cast<int16_t>(i)});
+    CSound s;
+    s.SetPCM(ramp, "ramp");
+    s.Play();
+    backend->Render(40);
+    s.Play();
+    EXPECT_EQ(0, backend->Render(1)[0]);
+    s.SetLoop(true);
+    auto out = backend->Render(250);  // frames 1..99, then 0..99, 0..50
+    for (int i = 0; i < 250; ++i) ASSERT_EQ((i + 1) % 100, out[2 * i]) << i;
+    EXPECT_TRUE(s.IsPlaying());
+}
+
+TEST_F(AudioKit, StopRampsDownOver25msAndRewinds) {
+    CSound s;
+    s.SetPCM(Dc(44100, 20000), "dc");
+    s.Play();
+    backend->Render(100);
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+    auto out = backend->Render(CSoundInterface::kRampFrames + 10);
+    EXPECT_EQ(20000, out[0]);
+    EXPECT_NEAR(10000, out[2 * (CSoundInterface::kRampFrames / 2)], 30);
+    for (int i = 1; i < CSoundInterface::kRampFrames; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)]);
+    EXPECT_EQ(0, out[2 * CSoundInterface::kRampFrames]);
+    EXPECT_EQ(1102, CSoundInterface::kRampFrames);
+    s.Play();  // rewound: the first frame again
+    EXPECT_EQ(20000, backend->Render(1)[0]);
+}
+
+TEST_F(AudioKit, WaveOutputLevelAndFadesScaleTheWholeMix) {
+    CSound s;
+    s.SetPCM(Dc(44100 * 3, 10000), "dc");
+    s.SetLoop(true);
+    s.Play();
+    CAudioMixer mixer;
+    EXPECT_EQ(0, mixer.SetVolume(3, 0.6, 0));  // the CD line is kept, not applied
+    EXPECT_DOUBLE_EQ(0.6, mixer.GetVolume(3));
+    EXPECT_EQ(10000, backend->Render(1)[0]);
+    mixer.SetVolume(1, 0.5, 0);
+    EXPECT_EQ(5000, backend->Render(1)[0]);
+    mixer.SetVolume(1, 1.0, 0);
+
+    CVolumeFader fader;
+    fader.FadeOut(1, 1000);
+    backend->AdvanceMs(500);
+    kit::RunFrameTickers();
+    EXPECT_NEAR(5000, backend->Render(1)[0], 20);
+    backend->AdvanceMs(600);
+    kit::RunFrameTickers();
+    EXPECT_FALSE(fader.IsFading(1));
+    EXPECT_EQ(0, backend->Render(1)[0]);
+    fader.FadeIn(1, 200);
+    EXPECT_EQ(0, backend->Render(1)[0]);
+    backend->AdvanceMs(100);
+    kit::RunFrameTickers();
+    EXPECT_NEAR(5000, backend->Render(1)[0], 300);
+    fader.FadeOut(1, 10000);
+    fader.StopFade(1);
+    EXPECT_EQ(10000, backend->Render(1)[0]);
+
+    auto ev = CAudioEventLog::Events();
+    int fades = 0;
+    for (auto& e : ev) fades += e.kind == AudioEvent::Fade;
+    EXPECT_EQ(4, fades);
+}
+
+// The effect list over frames: each element of `script` is what the game does
+// in one frame; the result is the frames in which the effect started.
+class AudioSEList : public AudioKit {
+protected:
+    void SetUp() override {
+        AudioKit::SetUp();
+        WaveFile("short.wav", 2000);  // 45 ms: over before two 30 fps frames pass
+        WaveFile("long.wav", 44100);
+        ASSERT_EQ(0, list.LoadListFromText("// effects\n" + dir + "/short.wav\n\n" + dir + "/long.wav\n" + dir +
+                                           "/missing.wav\n"));
+        list.SetDelay(3);
+    }
+    // Runs a frame: the requests, then Update after "presenting", then the frame's time.
+    void Frame(const std::function<void()>& requests) {
+        kit::AdvanceFrame();
+        requests();
+        list.Update();
+        backend->AdvanceMicros(33333);
+    }
+    std::vector<uint64_t> Starts(const std::string& file) {
+        std::vector<uint64_t> frames;
+        for (auto& e : CAudioEventLog::Events())
+            if (e.kind == AudioEvent::Play && e.name == dir + "/" + file) frames.push_back(e.frame);
+        return frames;
+    }
+    uint64_t F(int k) { return base + static_cast<uint64_t>(k); }
+    CSEList list;
+    uint64_t base = kit::CurrentFrame() + 1;
+};
+
+TEST_F(AudioSEList, RepeatsWithinTheDelaySoundOnce) {
+    EXPECT_EQ(5, CSEList().GetDelay());
+    // Frames 0, 1, 2 absorb; frame 3 starts again: the long one only when silent.
+    for (int f = 0; f < 4; ++f) {
+        Frame([&] {
+            list.RequestIfSilent(1);
+            list.Request(0);
+            list.Request(0);
+        });
+    }
+    EXPECT_EQ((std::vector<uint64_t>{F(0), F(3)}), Starts("short.wav"));
+    EXPECT_EQ((std::vector<uint64_t>{F(0)}), Starts("long.wav"));
+    // Once the long one has ended, the silent-only request starts it again.
+    for (int f = 0; f < 30; ++f) Frame([] {});
+    Frame([&] { list.RequestIfSilent(1); });
+    EXPECT_EQ((std::vector<uint64_t>{F(0), F(34)}), Starts("long.wav"));
+}
+
+TEST_F(AudioSEList, FlushStartsAtOnceAndClearsTheCountdowns) {
+    Frame([&] {
+        list.RequestIfSilent(1);
+        list.Flush();
+        EXPECT_EQ(0, list.GetCountdown(1));
+        EXPECT_TRUE(list.GetSound(1)->IsPlaying());
+        list.RequestIfSilent(1);  // audible: dropped
+        EXPECT_EQ(0, list.GetCountdown(1));
+    });
+    EXPECT_EQ((std::vector<uint64_t>{F(0)}), Starts("long.wav"));
+    Frame([&] {
+        list.Request(1);  // arms again and restarts at the end of the frame
+        EXPECT_EQ(3, list.GetCountdown(1));
+    });
+    EXPECT_EQ((std::vector<uint64_t>{F(0), F(1)}), Starts("long.wav"));
+}
+
+TEST_F(AudioSEList, RequestsClearTheLoopFlagAndBadNumbersAreHarmless) {
+    list.GetSound(0)->SetLoop(true);
+    list.RequestIfSilent(0);
+    EXPECT_FALSE(list.GetSound(0)->IsLoop());
+    // The missing file gives an empty sound; outside the list there is none.
+    ASSERT_NE(nullptr, list.GetSound(2));
+    EXPECT_TRUE(list.GetSound(2)->IsEmpty());
+    EXPECT_EQ(nullptr, list.GetSound(3));
+    EXPECT_EQ(nullptr, list.GetSound(-1));
+    list.Request(3);
+    list.RequestIfSilent(-1);
+    Frame([&] { list.Request(2); });
+    EXPECT_FALSE(list.GetSound(2)->IsPlaying());
+}
+
+TEST_F(AudioKit, SoundListGivesNoSoundForAFileThatDoesNotLoad) {
+    WaveFile("a.wav", 10);
+    CSoundList list;
+    list.LoadListFromText(dir + "/a.wav\n" + dir + "/none.wav\n");
+    ASSERT_NE(nullptr, list.GetSound(0));
+    EXPECT_EQ(10, list.GetSound(0)->GetFrames());
+    EXPECT_EQ(nullptr, list.GetSound(1));
+    EXPECT_EQ(nullptr, list.GetSound(2));
+    int loads = 0;
+    for (auto& e : CAudioEventLog::Events()) loads += e.kind == AudioEvent::Load;
+    EXPECT_EQ(2, loads);  // a failing file is tried once
+}
+
+TEST_F(AudioKit, MusicListLoopsTheCurrentMusicAndDoesNotRestartIt) {
+    for (bool stream : {false, true}) {
+        WaveFile("m0.wav", 500, 1000);
+        WaveFile("m1.wav", 500, 2000);
+        CBGMLoader bgm;
+        bgm.LoadListFromText(dir + "/m0.wav\n" + dir + "/m1.wav\n" + dir + "/none.ogg\n");
+        bgm.SetStreaming(stream);
+        EXPECT_EQ(1, bgm.PlayBGM(2));
+        EXPECT_EQ(1, bgm.PlayBGM(3));
+        EXPECT_EQ(0, bgm.PlayBGM(0));
+        auto out = backend->Render(300);
+        EXPECT_EQ(1000, out[0]);
+        CAudioEventLog::Clear();
+        EXPECT_EQ(0, bgm.PlayBGM(0));  // current: not restarted
+        EXPECT_TRUE(CAudioEventLog::Events().empty());
+        out = backend->Render(1000);  // loops past its 500 frames without a gap
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(1000, out[2 * i]) << stream << " " << i;
+        bgm.PlayBGM(1);  // the old music stops with its ramp, the new one starts
+        out = backend->Render(1);
+        EXPECT_GT(out[0], 2000);
+        backend->Render(CSoundInterface::kRampFrames);
+        EXPECT_EQ(2000, backend->Render(1)[0]);
+        EXPECT_FALSE(bgm.GetSound(0)->IsPlaying());
+        bgm.StopBGM();
+        EXPECT_EQ(-1, bgm.GetCurrent());
+        backend->Render(CSoundInterface::kRampFrames);
+        EXPECT_EQ(0, backend->Render(1)[0]);
+    }
+}
+
+TEST(AudioCD, OpenFailsAndEverythingElseIsHarmless) {
+    CCDDA cd;
+    EXPECT_NE(0, cd.Open(""));
+    EXPECT_NE(0, cd.Open("D"));
+    EXPECT_FALSE(cd.IsOpen());
+    cd.SetLoopMode(1);
+    EXPECT_EQ(1, cd.GetLoopMode());
+    EXPECT_NE(0, cd.Play(2));
+    EXPECT_EQ(0, cd.Stop());
+    cd.Close();
+}
+
+}  // namespace

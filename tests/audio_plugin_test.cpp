@@ -1,0 +1,150 @@
+// The music reader plug-in: found from the game's ".dll" name, refused cleanly
+// when missing or not a shared object, and OGG music decoded whole or streamed
+// through it (streamed music must give the same frames and loop without a gap).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "CAudioMixer.h"
+#include "CBGMLoader.h"
+#include "CPCMReaderFactory.h"
+#include "CSound.h"
+#include "CStreamSound.h"
+#include "audio_fake_backend.h"
+
+namespace {
+
+const std::string kPlugin = std::string(TOLV_DATA_DIR) + "/plugin/sound.dll";
+
+// An OGG Vorbis file of a sine tone, encoded from a generated WAVE.
+std::string MakeOgg(const std::string& dir, const std::string& name, int rate, int channels, int frames) {
+    std::vector<int> s;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) s.push_back(static_cast<int>(std::sin(i * 0.05 * (c + 1)) * 12000));
+    const std::string wav = dir + "/" + name + ".wav", ogg = dir + "/" + name + ".ogg";
+    WriteFile(wav, MakeWave(rate, channels, 16, s));
+    std::string cmd = "oggenc -Q -o '" + ogg + "' '" + wav + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return ogg;
+}
+
+class AudioPlugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = InstallAudioFakeBackend();
+        CAudioMixer().SetVolume(1, 1.0);
+        CSoundEngine::Get().SetFadeFactor(1, 1.0);
+        dir = AudioTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    AudioFakeBackend* backend = nullptr;
+    std::string dir;
+};
+
+TEST_F(AudioPlugin, TheGamesDllNameLoadsTheSharedObjectBesideIt) {
+    EXPECT_EQ("data/plugin/sound.so", CPCMReaderFactory::PlatformPluginName("data/plugin/sound.dll"));
+    EXPECT_EQ("./sound.so", CPCMReaderFactory::PlatformPluginName("SOUND.DLL").substr(0, 2) + "sound.so");
+    CPCMReaderFactory f;
+    ASSERT_EQ(0, f.AddPlugin(kPlugin));
+    EXPECT_EQ(1, f.GetPluginCount());
+}
+
+TEST_F(AudioPlugin, MissingBrokenOrForeignPlugInsAreRefused) {
+    CPCMReaderFactory f;
+    EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(dir + "/nothing/sound.dll"));
+    WriteFile(dir + "/sound.so", "MZ this is not an ELF shared object\n");
+    EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(dir + "/sound.dll"));
+    WriteFile(dir + "/empty.so", "");
+    EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(dir + "/empty.dll"));
+    // A real shared object that is not ours.
+    for (const char* lib : {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"}) {
+        if (std::ifstream(lib)) {
+            EXPECT_EQ(CPCMReaderFactory::kPluginNoEntry, f.AddPlugin(lib));
+            break;
+        }
+    }
+    EXPECT_EQ(0, f.GetPluginCount());
+}
+
+TEST_F(AudioPlugin, WithoutThePlugInOggFailsWhileWaveStillPlays) {
+    const std::string ogg = MakeOgg(dir, "tone", 44100, 2, 4000);
+    ASSERT_FALSE(ogg.empty());
+    WriteFile(dir + "/w.wav", MakeWave(44100, 1, 16, std::vector<int>(100, 3000)));
+    for (bool stream : {false, true}) {
+        CBGMLoader bgm;
+        bgm.LoadListFromText(ogg + "\n" + dir + "/w.wav\n");
+        bgm.SetStreaming(stream);
+        bgm.GetReaderFactory()->AddPlugin(dir + "/absent.dll");
+        EXPECT_EQ(nullptr, bgm.GetSound(0));
+        EXPECT_EQ(1, bgm.PlayBGM(0));
+        EXPECT_EQ(0, bgm.PlayBGM(1));
+        EXPECT_EQ(3000, backend->Render(1)[0]);
+        bgm.StopBGM();
+    }
+}
+
+TEST_F(AudioPlugin, OggDecodesWholeAndStreamsTheSameFrames) {
+    // Half the mixer's rate, mono: the stream is converted as it plays.
+    const std::string ogg = MakeOgg(dir, "tone", 22050, 1, 30000);
+    ASSERT_FALSE(ogg.empty());
+    CPCMReaderFactory f;
+    ASSERT_EQ(0, f.AddPlugin(kPlugin));
+    CSound whole;
+    ASSERT_EQ(0, whole.Load(ogg, &f));
+    EXPECT_NEAR(60000, whole.GetFrames(), 4);
+    whole.Play();
+    auto expect = backend->Render(60000);
+    whole.Stop();
+    backend->Render(CSoundInterface::kRampFrames + 1);
+    double energy = 0;
+    for (int16_t v : expect) energy += std::abs(v);
+    EXPECT_GT(energy / expect.size(), 3000);
+
+    CStreamSound stream;
+    ASSERT_EQ(0, stream.Open(ogg, f));
+    stream.Play();
+    std::vector<int16_t> got;
+    for (int i = 0; i < 60000 / 1470 + 1; ++i) {  // a 30 fps game's frames of audio
+        auto part = backend->Render(1470);
+        got.insert(got.end(), part.begin(), part.end());
+    }
+    got.resize(expect.size());
+    ASSERT_EQ(expect.size(), got.size());
+    long differ = 0;
+    for (size_t i = 0; i < got.size(); ++i) differ += got[i] != expect[i];
+    EXPECT_EQ(0, differ);
+    EXPECT_FALSE(stream.IsPlaying());  // not looping: it has ended
+}
+
+TEST_F(AudioPlugin, StreamedMusicLoopsWithoutAGap) {
+    const int frames = 20000;  // shorter than the stream's ring, so it wraps often
+    const std::string ogg = MakeOgg(dir, "loop", 44100, 2, frames);
+    ASSERT_FALSE(ogg.empty());
+    CBGMLoader bgm;
+    ASSERT_EQ(0, bgm.GetReaderFactory()->AddPlugin(kPlugin));
+    bgm.LoadListFromText(ogg + "\n" + ogg + "\n");
+    bgm.SetStreaming(false);
+    CSoundInterface* whole = bgm.GetSound(0);
+    ASSERT_NE(nullptr, whole);
+    bgm.SetStreaming(true);
+    ASSERT_NE(nullptr, bgm.GetSound(1));
+    auto* sound = static_cast<CSound*>(whole);
+    const long n = sound->GetFrames();
+    ASSERT_EQ(frames, n);
+    sound->Play();
+    auto one = backend->Render(static_cast<int>(n));
+    backend->Render(1);
+    ASSERT_FALSE(sound->IsPlaying());
+
+    EXPECT_EQ(0, bgm.PlayBGM(1));
+    std::vector<int16_t> got;
+    for (int i = 0; i < 5 * n / 1470; ++i) {
+        auto part = backend->Render(1470);
+        got.insert(got.end(), part.begin(), part.end());
+    }
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(one[i % one.size()], got[i]) << i;
+    EXPECT_TRUE(bgm.GetSound(1)->IsPlaying());
+    bgm.StopBGM();
+}
+
+}  // namespace
