@@ -258,6 +258,11 @@ void CMoverBase::MoveStraight(int kind) {
             Y += 1;
             m_nFracY += kOne;
         }
+        // A unit moves at most one pixel per axis. Components longer than a
+        // pixel (kind 6 lets them grow) would pile their rest up here until the
+        // accumulator overflowed; it is capped at one pixel instead.
+        m_nFracX = std::clamp(m_nFracX, -kOne, kOne);
+        m_nFracY = std::clamp(m_nFracY, -kOne, kOne);
         if (i % 4 == 0) PushTrail(X, Y);
     }
     if (kind == 4 && (Y <= 0 || Y + m_nHeight >= 480)) {

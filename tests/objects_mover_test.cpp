@@ -501,3 +501,25 @@ TEST(Bezier, CubicThroughItsEndPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Motion, KindSixSteersTheComponentsWithoutOverflowing) {
+    CMoverBase* m = Mover(100, 240, 6, 1, 0, 0);
+    m->m_bFixedTarget = 1;
+    m->m_nFixedX = 100;
+    m->m_nFixedY = 0;  // straight up
+    m->m_nHomingCount = 1000;
+    m->m_bOutKill = 0;
+    CGameObject::UpdateObjectStates();
+    m->RunMoveProgram(m->m_nType);
+    EXPECT_EQ(m->m_nVX, 65536);
+    EXPECT_EQ(m->m_nVY, 65536 * 16);  // table[128] * 16 / 1
+    EXPECT_EQ(m->m_nAngle, 122);  // atan2(16, 1) = 86.4 degrees
+    for (int i = 0; i < 2000; ++i) m->RunMoveProgram(m->m_nType);
+    // One pixel a unit at most, whatever the length of the components.
+    EXPECT_GE(m->m_nY, 240 - 2001);
+    EXPECT_LE(std::abs(m->m_nFracY), 65536);
+}
+
+}  // namespace
