@@ -1,4 +1,5 @@
 // Movement programs, the sixteen movement kinds, homing and the off-screen rules.
+#include <algorithm>
 #include <cmath>
 
 #include "CObjectEnemy.h"
@@ -520,6 +521,37 @@ TEST_F(Motion, KindSixSteersTheComponentsWithoutOverflowing) {
     // One pixel a unit at most, whatever the length of the components.
     EXPECT_GE(m->m_nY, 240 - 2001);
     EXPECT_LE(std::abs(m->m_nFracY), 65536);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Motion, TargetListRefreshTakesActiveHittableEnemiesInSetOrder) {
+    RefreshTargetList();
+    EXPECT_TRUE(TargetList::Empty());
+    std::vector<CGameObject*> enemies;
+    for (int i = 0; i < 4; ++i) {
+        CGameObject* e = Make(15 + i);  // a shootable enemy, then bosses
+        e->m_nState = eState_Active;
+        enemies.push_back(e);
+    }
+    enemies[1]->m_bHitEnable = 0;         // a boss sliding in
+    enemies[2]->m_nState = eState_Dying;  // on its way out
+    Make(2)->m_nState = eState_Active;    // bullets are no targets
+    TargetList::Add(999);                 // emptied first
+    RefreshTargetList();
+    std::sort(enemies.begin(), enemies.end(),
+              [](CGameObject* a, CGameObject* b) { return static_cast<CManagedObject*>(a) < b; });
+    std::vector<int> want;
+    for (CGameObject* e : enemies)
+        if (e->m_nState == eState_Active && e->m_bHitEnable) want.push_back(e->m_nID);
+    std::vector<int> got;
+    for (int i = 0; i < TargetList::Count(); ++i) got.push_back(TargetList::At(i));
+    EXPECT_EQ(got, want);
+    int id = 0;
+    ASSERT_TRUE(TargetList::Next(&id));
+    EXPECT_EQ(id, want[0]);
 }
 
 }  // namespace
