@@ -54,6 +54,7 @@ public:
             e->SetPos(360 + next(240), 20 + next(420));
             e->AddMoveStep(NewMoveStep(2, 0, 1, 0, 10, 0, 0, 0, 255, 0, 0, 0));
             e->m_nState = eState_Start;
+            colliders.push_back(e);
         }
         for (int i = 0; i < 600; ++i) {
             auto* b = static_cast<CMoverBase*>(factory->CreateObject(2));
@@ -115,6 +116,7 @@ public:
     }
     void CollideAll() {
         for (CMoverBase* m : wrap) m->Collide();
+        for (CMoverBase* m : colliders) m->Collide();
     }
 
     std::unique_ptr<test::TempDir> dir;
@@ -122,7 +124,8 @@ public:
     std::unique_ptr<CMyObjectFactory> factory;
     CSpriteChara chara;
     CPlayerBase* player = nullptr;
-    std::vector<CMoverBase*> wrap;
+    std::vector<CMoverBase*> wrap;       // the bullets, kept on the screen
+    std::vector<CMoverBase*> colliders;  // the enemies
 };
 
 Scene& TheScene() {
