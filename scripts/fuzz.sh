@@ -6,7 +6,7 @@ secs=${1:-10}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ missing, skipped"; exit 0; }
 ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1 || exit 0
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLV_FUZZ=ON -DTOLV_DATA=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
   -DCMAKE_C_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 pass=0; fail=0

@@ -254,7 +254,7 @@ TEST(Plane, CreateClearClipAndLock) {
 TEST(Plane, ColourKeyPixelPerType) {
     struct { int type; uint32_t key; } cases[] = {
         {3, 0xF81F}, {4, 0x7C1F}, {5, 0xFF00FF}, {6, 0xFF00FF}, {7, 0xFF00FF}, {8, 0xFF00FF},
-        {10, 0xF81F}, {11, 0x7C1F}, {12, 0xFF00FF},
+        {10, 0xF81F}, {11, 0x7C1F}, {12, 0xFF00FF}, {13, 0xFF00FF},
     };
     for (auto& c : cases) {
         CFastPlane p;
@@ -361,30 +361,38 @@ const std::vector<uint32_t> kColours = {0xFF00FF, 0x000000, 0xFFFFFF, 0x123456, 
 
 enum Kind { kBlend, kBlendKeyed, kAdd };
 
-void CheckBlend(int type, Kind kind, int param) {
-    SCOPED_TRACE(::testing::Message() << "type " << type << " kind " << kind << " param " << param);
+// Every source colour over every destination colour, 13 pixels a row (so the
+// vector kernels' scalar tails run too), drawn at dx (partly off the left
+// edge when negative).
+void CheckBlend(int type, Kind kind, int param, int dx = 0) {
+    SCOPED_TRACE(::testing::Message() << "type " << type << " kind " << kind << " param " << param << " dx " << dx);
+    const int w = 13, h = static_cast<int>(kColours.size());
     CFastPlane src, dst, before;
-    // every source colour over every destination colour
-    int n = static_cast<int>(kColours.size());
-    ASSERT_EQ(src.Create(n, n, type), 0);
-    ASSERT_EQ(dst.Create(n, n, type), 0);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            uint32_t s = kColours[x], d = kColours[y];
+    ASSERT_EQ(src.Create(w, h, type), 0);
+    ASSERT_EQ(dst.Create(w, h, type), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t s = kColours[x % h], d = kColours[(y + x / h) % h];
             src.SetPixel(x, y, kitgfx::EncodePixel(type, s >> 16, s >> 8 & 255, s & 255));
             dst.SetPixel(x, y, kitgfx::EncodePixel(type, d >> 16, d >> 8 & 255, d & 255));
         }
-    before.Create(n, n, type);
+    before.Create(w, h, type);
     before.BltOpaque(&dst, 0, 0);
-    int rc = kind == kBlend ? dst.BltBlend(&src, 0, 0, param)
-           : kind == kBlendKeyed ? dst.BltBlendKeyed(&src, 0, 0, param)
-                                 : dst.BltAddFade(&src, 0, 0, param);
+    int rc = kind == kBlend ? dst.BltBlend(&src, dx, 0, param)
+           : kind == kBlendKeyed ? dst.BltBlendKeyed(&src, dx, 0, param)
+                                 : dst.BltAddFade(&src, dx, 0, param);
     ASSERT_EQ(rc, 0);
     Chan mx = Max(type);
     uint32_t key = src.GetColorKeyPixel();
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            uint32_t sv = src.GetPixel(x, y), dv = before.GetPixel(x, y);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t dv = before.GetPixel(x, y);
+            int sx = x - dx;
+            if (sx < 0 || sx >= w) {
+                EXPECT_EQ(dst.GetPixel(x, y), dv);
+                continue;
+            }
+            uint32_t sv = src.GetPixel(sx, y);
             Chan s = Split(type, sv), d = Split(type, dv), e;
             auto f = [&](int sc, int dc, int m) {
                 switch (kind) {
@@ -403,7 +411,7 @@ void CheckBlend(int type, Kind kind, int param) {
             Chan got = Split(type, dst.GetPixel(x, y));
             if (kind != kBlend && sv == key) e = d;
             EXPECT_TRUE(got.r == e.r && got.g == e.g && got.b == e.b)
-                << "src " << std::hex << sv << " dst " << dv << " got " << dst.GetPixel(x, y);
+                << "at " << x << "," << y << " src " << std::hex << sv << " dst " << dv << " got " << dst.GetPixel(x, y);
         }
 }
 
@@ -411,11 +419,12 @@ void CheckBlend(int type, Kind kind, int param) {
 
 TEST(Blit, BlendBlendKeyedAndAddMatchTheirFormulas) {
     for (int type : {3, 4, 7, 8, 5})
-        for (int p : {0, 1, 128, 255, 256, 300, -5}) {
-            CheckBlend(type, kBlend, p);
-            CheckBlend(type, kBlendKeyed, p);
-            CheckBlend(type, kAdd, p);
-        }
+        for (int p : {0, 1, 128, 255, 256, 300, -5})
+            for (int dx : {0, -3, 4}) {
+                CheckBlend(type, kBlend, p, dx);
+                CheckBlend(type, kBlendKeyed, p, dx);
+                CheckBlend(type, kAdd, p, dx);
+            }
 }
 
 TEST(Blit, ScaledBlendAndAddHitTheSameSourcePixels) {
@@ -435,31 +444,48 @@ TEST(Blit, ScaledBlendAndAddHitTheSameSourcePixels) {
 }
 
 TEST(Blit, AlphaSourcesBlendByTheirAlpha) {
-    for (int dt : {3, 7}) {
-        SCOPED_TRACE(dt);
-        CFastPlane src;
-        ASSERT_EQ(src.Create(4, 1, 12), 0);
-        src.SetPixel(0, 0, 0xFFFFFFFF);   // opaque white
-        src.SetPixel(1, 0, 0x00FFFFFF);   // transparent
-        src.SetPixel(2, 0, 0x80FFFFFF);   // half
-        src.SetPixel(3, 0, 0xFFFF00FF);   // opaque magenta = key
-        CFastPlane dst;
-        ASSERT_EQ(dst.Create(4, 1, dt), 0);
-        ASSERT_EQ(dst.BltKeyed(&src, 0, 0), 0);
-        EXPECT_EQ(dst.GetPixelARGB(0, 0), 0xFFFFFFFFu);
-        EXPECT_EQ(dst.GetPixelARGB(1, 0), 0xFF000000u);
-        uint32_t half = dst.GetPixelARGB(2, 0) & 0xFF;
-        EXPECT_NEAR(static_cast<int>(half), 128, 8);
-        EXPECT_EQ(dst.GetPixelARGB(3, 0), 0xFF000000u);
-        // opaque ignores alpha
-        ASSERT_EQ(dst.BltOpaque(&src, 0, 0), 0);
-        EXPECT_EQ(dst.GetPixelARGB(1, 0), 0xFFFFFFFFu);
-        // blend-keyed multiplies its alpha with the pixel's
-        dst.Clear();
-        ASSERT_EQ(dst.BltBlendKeyed(&src, 0, 0, 128), 0);
-        EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(0, 0) & 0xFF), 128, 8);
-        EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 64, 8);
+    using kitgfx::EncodePixel;
+    for (int st : {12, 13, 10, 11})
+        for (int dt : {3, 7, 12}) {
+            SCOPED_TRACE(::testing::Message() << st << " onto " << dt);
+            CFastPlane src;
+            ASSERT_EQ(src.Create(4, 1, st), 0);
+            src.SetPixel(0, 0, EncodePixel(st, 255, 255, 255, 255));  // opaque white
+            src.SetPixel(1, 0, EncodePixel(st, 255, 255, 255, 0));    // transparent
+            src.SetPixel(2, 0, EncodePixel(st, 255, 255, 255, 128));  // half
+            src.SetPixel(3, 0, EncodePixel(st, 255, 0, 255, 255));    // opaque magenta = key
+            CFastPlane dst;
+            ASSERT_EQ(dst.Create(4, 1, dt), 0);
+            dst.SetFillColor(0);
+            dst.Clear();
+            ASSERT_EQ(dst.BltKeyed(&src, 0, 0), 0);
+            EXPECT_EQ(dst.GetPixelARGB(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+            EXPECT_EQ(dst.GetPixelARGB(1, 0) & 0xFFFFFF, 0u);
+            EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 128, 8);
+            EXPECT_EQ(dst.GetPixelARGB(3, 0) & 0xFFFFFF, 0u);
+            // opaque ignores alpha
+            ASSERT_EQ(dst.BltOpaque(&src, 0, 0), 0);
+            EXPECT_EQ(dst.GetPixelARGB(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+            // blend-keyed multiplies its alpha with the pixel's
+            dst.Clear();
+            ASSERT_EQ(dst.BltBlendKeyed(&src, 0, 0, 128), 0);
+            EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(0, 0) & 0xFF), 128, 8);
+            EXPECT_NEAR(static_cast<int>(dst.GetPixelARGB(2, 0) & 0xFF), 64, 8);
+        }
+}
+
+TEST(Plane, ConversionKeepsColoursAcrossEveryType) {
+    CFastPlane p;
+    Fill(p, 4, 1, 7, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    for (int t : {3, 4, 5, 6, 8, 10, 11, 12, 13, 7}) {
+        ASSERT_EQ(p.ConvertTo(t), 0);
+        EXPECT_EQ(p.GetSurfaceType(), t);
+        EXPECT_EQ(p.GetPixelARGB(0, 0) & 0xFFFFFF, 0xFF0000u) << t;
+        EXPECT_EQ(p.GetPixelARGB(1, 0) & 0xFFFFFF, 0x00FF00u) << t;
+        EXPECT_EQ(p.GetPixelARGB(2, 0) & 0xFFFFFF, 0x0000FFu) << t;
+        EXPECT_EQ(p.GetPixelARGB(3, 0) & 0xFFFFFF, 0xFFFFFFu) << t;
     }
+    EXPECT_EQ(p.ConvertTo(9), CFastPlane::kErrBadType);
 }
 
 TEST(Blit, MismatchedFormatsConvertAndSelfBlitIsSafe) {

@@ -76,7 +76,9 @@ int DecodeBmp(const uint8_t* data, size_t size, BmpImage& out) {
     if (compression == 3 || compression == 6) {
         if (bits != 16 && bits != 32) return CFastPlane::kErrUnsupported;
         const uint8_t* m;
-        bool withAlpha = compression == 6 || hsize >= 56;
+        // The alpha mask is read only where the file has room for it: in a
+        // 56+ byte header, or behind a short header for compression 6.
+        bool withAlpha = hsize >= 56 || (compression == 6 && hsize < 52);
         if (hsize >= 52) {
             m = h + 40;
         } else {

@@ -9,6 +9,7 @@
 #include "CFastPlane.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -301,6 +302,7 @@ void DecodeRowAny(int type, uint32_t* out, const uint8_t* row, const int* xs, in
         case 10: DecodeRow<10>(out, row, xs, x0, n, keyed, key, keyMask); break;
         case 11: DecodeRow<11>(out, row, xs, x0, n, keyed, key, keyMask); break;
         case 12: DecodeRow<12>(out, row, xs, x0, n, keyed, key, keyMask); break;
+        case 13: DecodeRow<13>(out, row, xs, x0, n, keyed, key, keyMask); break;
         default: break;
     }
 }
@@ -366,6 +368,7 @@ void ApplyRowAny(int type, Op op, uint8_t* row, const uint32_t* src, int n, int 
         case 10: ApplyRow<10>(op, row, src, n, p); break;
         case 11: ApplyRow<11>(op, row, src, n, p); break;
         case 12: ApplyRow<12>(op, row, src, n, p); break;
+        case 13: ApplyRow<13>(op, row, src, n, p); break;
         default: break;
     }
 }
@@ -429,9 +432,13 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     const uint32_t key = src->GetColorKeyPixel();
     const uint32_t keyMask = KeyMask(st);
 
-    std::vector<int> xs;
+    // Scratch rows live as long as the thread: a frame draws hundreds of
+    // small sprites, and none of them should allocate.
+    thread_local std::vector<int> xs;
+    thread_local std::vector<uint8_t> tmp;
+    thread_local std::vector<uint32_t> argb;
     if (span.scaled) {
-        xs.resize(n);
+        if (xs.size() < static_cast<size_t>(n)) xs.resize(n);
         for (int i = 0; i < n; ++i) xs[i] = span.SrcX(i);
     }
 
@@ -441,8 +448,18 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     if (fast) {
         Op fop = op;
         if (!useKey && fop == Op::Keyed) fop = Op::Opaque;
-        std::vector<uint8_t> tmp;
-        if (span.scaled) tmp.resize(static_cast<size_t>(n) * dbpp);
+        if (fop == Op::Opaque && !span.scaled) {
+            // The plain copy: one memcpy a row, nothing else in the loop.
+            const size_t bytes = static_cast<size_t>(n) * dbpp;
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(span.srcTop + span.skipY) * src->m_nPitch +
+                                  static_cast<size_t>(span.srcLeft + span.skipX) * sbpp;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dst->m_nPitch +
+                            static_cast<size_t>(span.dstX) * dbpp;
+            const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
+            for (int j = 0; j < span.height; ++j, srow += sp, drow += dp) std::memcpy(drow, srow, bytes);
+            return 0;
+        }
+        if (span.scaled && tmp.size() < static_cast<size_t>(n) * dbpp) tmp.resize(static_cast<size_t>(n) * dbpp);
         int lastSy = -1;
         for (int j = 0; j < span.height; ++j) {
             int sy = span.SrcY(j);
@@ -475,7 +492,7 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
         return 0;
     }
 
-    std::vector<uint32_t> argb(n);
+    if (argb.size() < static_cast<size_t>(n)) argb.resize(n);
     const uint32_t k = useKey ? key : 0xFFFFFFFFu;
     for (int j = 0; j < span.height; ++j) {
         int sy = span.SrcY(j);
@@ -569,6 +586,34 @@ int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
         }
     }
     return 0;
+}
+
+int CFastPlane::SaveBmp(const std::string& file) const {
+    if (!HasSurface()) return 1;
+    int stride = (m_nWidth * 3 + 3) & ~3;
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto put16 = [&](uint32_t v) { out.push_back(v & 255); out.push_back(v >> 8 & 255); };
+    uint32_t dataSize = static_cast<uint32_t>(stride) * m_nHeight;
+    out.push_back('B'); out.push_back('M');
+    put32(54 + dataSize); put32(0); put32(54);
+    put32(40); put32(m_nWidth); put32(m_nHeight); put16(1); put16(24); put32(0); put32(dataSize);
+    put32(2835); put32(2835); put32(0); put32(0);
+    out.resize(54 + dataSize, 0);
+    for (int y = 0; y < m_nHeight; ++y) {
+        uint8_t* row = out.data() + 54 + static_cast<size_t>(m_nHeight - 1 - y) * stride;
+        for (int x = 0; x < m_nWidth; ++x) {
+            uint32_t v = GetPixelARGB(x, y);
+            row[x * 3] = v & 255;
+            row[x * 3 + 1] = v >> 8 & 255;
+            row[x * 3 + 2] = v >> 16 & 255;
+        }
+    }
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return 2;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 0 : 2;
 }
 
 int CFastPlane::ConvertTo(int surfaceType) {

@@ -3,7 +3,8 @@
 // Surface types (GetSurfaceType): 2 8-bit (grey levels, no blits), 3 RGB565,
 // 4 RGB555, 5 24-bit (bytes B,G,R), 6 24-bit (bytes R,G,B), 7 32-bit (bytes
 // B,G,R,x), 8 32-bit (bytes R,G,B,x), 10 RGB565 + alpha (16-bit colour, alpha
-// byte, spare byte), 11 RGB555 + alpha, 12 32-bit B,G,R,A. The spare byte of
+// byte, spare byte), 11 RGB555 + alpha, 12 32-bit B,G,R,A, 13 32-bit R,G,B,A
+// (there is no type 9). The spare byte of
 // types 7, 8, 10 and 11 is always 0. New planes take the back plane's type
 // (CFastPlane::DisplayType(): 3 in the 16-bit display mode, 7 in the 24/32-bit
 // ones); when the display type changes, every live plane of the old display
@@ -64,6 +65,9 @@ public:
     void GetSize(int& width, int& height) const;
     int GetKind() const { return 3; }
     int GetSurfaceType() const;
+    // Writes the pixels as a 24-bit BMP (alpha dropped); 0 on success, 1 when
+    // the plane is empty, 2 when the file cannot be written.
+    int SaveBmp(const std::string& file) const;
     // Converts the pixels to another type (colour key and fill colour kept); 0 on success.
     int ConvertTo(int surfaceType);
 

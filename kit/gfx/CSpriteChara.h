@@ -16,7 +16,8 @@
 //       (default 0, 0), blit kind (0 keyed, 1 opaque, 2 blended, 3 additive;
 //       default 0) and a repeat count (the frame is appended that many times,
 //       default 1: a frame shown for 3 draws is written once with repeat 3).
-// (The full reader, its error codes and limits are in CSpriteChara.cpp.)
+// (Error codes: the enum of CSpriteChara; limits and details of the reader:
+// CSpriteChara.cpp.)
 #pragma once
 #include <memory>
 #include <string>

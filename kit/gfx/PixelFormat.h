@@ -12,13 +12,13 @@ namespace kitgfx {
 
 enum SurfaceType : int {
     kType8 = 2, kType565 = 3, kType555 = 4, kTypeBGR24 = 5, kTypeRGB24 = 6,
-    kTypeBGRX = 7, kTypeRGBX = 8, kType565A = 10, kType555A = 11, kTypeBGRA = 12,
+    kTypeBGRX = 7, kTypeRGBX = 8, kType565A = 10, kType555A = 11, kTypeBGRA = 12, kTypeRGBA = 13,
 };
 
 inline bool IsKnownType(int t) {
-    return t == 2 || (t >= 3 && t <= 8) || (t >= 10 && t <= 12);
+    return t == 2 || (t >= 3 && t <= 8) || (t >= 10 && t <= 13);
 }
-inline bool HasAlpha(int t) { return t >= 10 && t <= 12; }
+inline bool HasAlpha(int t) { return t >= 10 && t <= 13; }
 
 inline int BytesPerPixel(int t) {
     switch (t) {
@@ -64,6 +64,7 @@ inline uint32_t EncodePixel(int t, int r, int g, int b, int a = 255) {
         case 10: return static_cast<uint32_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)) | static_cast<uint32_t>(a) << 16;
         case 11: return static_cast<uint32_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)) | static_cast<uint32_t>(a) << 16;
         case 12: return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r << 16 | g << 8 | b);
+        case 13: return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(b << 16 | g << 8 | r);
         default: return 0;
     }
 }
@@ -85,8 +86,9 @@ inline uint32_t DecodePixel(int t, uint32_t v) {
             r = (v >> 16) & 255; g = (v >> 8) & 255; b = v & 255;
             if (t == 12) a = v >> 24;
             break;
-        case 6: case 8:
+        case 6: case 8: case 13:
             r = v & 255; g = (v >> 8) & 255; b = (v >> 16) & 255;
+            if (t == 13) a = v >> 24;
             break;
         default: r = g = b = 0; break;
     }
@@ -98,7 +100,7 @@ inline uint32_t KeyMask(int t) {
     switch (t) {
         case 2: return 0xFF;
         case 3: case 4: case 10: case 11: return 0xFFFF;
-        case 5: case 6: case 12: return 0xFFFFFF;
+        case 5: case 6: case 12: case 13: return 0xFFFFFF;
         default: return 0xFFFFFFFF;
     }
 }

@@ -122,8 +122,38 @@ void Memcpy(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * s.w * s.h);
 }
 
+// A text plane or a picture with real alpha (type 12) drawn keyed onto the
+// back plane: blended per pixel by its alpha.
+void OursAlpha(benchmark::State& st) {
+    int type = static_cast<int>(st.range(0)), size = static_cast<int>(st.range(1));
+    int h = size == 640 ? 480 : size;
+    CFastPlane dst, src;
+    dst.Create(640, 480, type);
+    src.Create(size, h, 12);
+    std::mt19937 rng(7);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < size; ++x) src.SetPixel(x, y, rng());
+    for (auto _ : st) {
+        dst.BltKeyed(&src, size >= 640 ? 0 : 100, size >= 640 ? 0 : 100);
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * size * h);
+}
+
+// Many small sprites: the per-call cost.
+void OursKeyed16(benchmark::State& st) {
+    Scene s(static_cast<int>(st.range(0)), 16, 16);
+    for (auto _ : st) {
+        for (int i = 0; i < 700; ++i) s.dst.BltKeyed(&s.src, (i * 37) % 660 - 10, (i * 53) % 500 - 10);
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * 700);
+}
+
 }  // namespace
 
+BENCHMARK(OursAlpha)->Apply(SetArgs);
+BENCHMARK(OursKeyed16)->Arg(3)->Arg(7);
 BENCHMARK(Memcpy)->Apply(SetArgs);
 BENCHMARK_CAPTURE(Ours, Opaque, kOpaque)->Apply(SetArgs);
 BENCHMARK_CAPTURE(Sdl, Opaque, kOpaque)->Apply(SetArgs);
