@@ -258,6 +258,11 @@ void CMoverBase::MoveStraight(int kind) {
             Y += 1;
             m_nFracY += kOne;
         }
+        // A unit moves at most one pixel per axis. Components longer than a
+        // pixel (kind 6 lets them grow) would pile their rest up here until the
+        // accumulator overflowed; it is capped at one pixel instead.
+        m_nFracX = std::clamp(m_nFracX, -kOne, kOne);
+        m_nFracY = std::clamp(m_nFracY, -kOne, kOne);
         if (i % 4 == 0) PushTrail(X, Y);
     }
     if (kind == 4 && (Y <= 0 || Y + m_nHeight >= 480)) {
@@ -461,6 +466,9 @@ void CMoverBase::Collide() {
         int type = obj->m_nObjectType;
         bool enemy = IsEnemyType(type) && static_cast<CMoverBase*>(obj)->m_nSide == 1;
         bool bullet = IsBulletType(type);
+        // A hit on anything else changes nothing, and the hit tests have no
+        // side effects, so such objects need no test at all.
+        if (!enemy && !bullet) continue;
         if (m_bPierce) {
             if (obj == this) continue;
             if (std::find(m_HitList.begin(), m_HitList.end(), obj) != m_HitList.end()) continue;

@@ -81,6 +81,13 @@ struct Pixel32A {
     void Put(uint8_t* p) const { std::memcpy(p, &colour, 4); }
 };
 
+// A source with keying turned off: every pixel is part of the sprite.
+template <class P>
+struct Unkeyed : P {
+    explicit Unkeyed(const P& p) : P(p) {}
+    bool IsSprite(const uint8_t*) const { return true; }
+};
+
 struct Span {
     int dx, dy, w, h;         // clipped destination rectangle
     int sx, sy;               // source pixel of (dx, dy) in the one-to-one case
@@ -90,7 +97,7 @@ struct Span {
 };
 
 template <class P>
-void Fill(const P& px, uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, const Span& s) {
+void FillPixels(const P& px, uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, const Span& s) {
     constexpr int B = P::kBytes;
     bool oneToOne = s.dstW == s.srcW && s.dstH == s.srcH;
     for (int row = 0; row < s.h; ++row) {
@@ -123,6 +130,12 @@ void Fill(const P& px, uint8_t* dst, int dstPitch, const uint8_t* src, int srcPi
             }
         }
     }
+}
+
+template <class P>
+void Fill(const P& px, uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, const Span& s, bool keyed) {
+    if (keyed) FillPixels(px, dst, dstPitch, src, srcPitch, s);
+    else FillPixels(Unkeyed<P>(px), dst, dstPitch, src, srcPitch, s);
 }
 
 void SplitKey24(uint32_t key, uint8_t out[3]) {
@@ -187,6 +200,7 @@ int BltSolidColor(CFastPlane* source, int x, int y, uint32_t colour, const KitRe
     }
 
     uint32_t key = source->GetColorKeyPixel();
+    const bool keyed = source->HasColorKey();
     uint32_t R = colour & 255, G = (colour >> 8) & 255, Bl = (colour >> 16) & 255;
 
     // Source rectangle, kept inside the source picture so that a frame cut
@@ -248,15 +262,15 @@ int BltSolidColor(CFastPlane* source, int x, int y, uint32_t colour, const KitRe
     uint16_t c565 = static_cast<uint16_t>((R >> 3) << 11 | (G >> 2) << 5 | (Bl >> 3));
     uint16_t c555 = static_cast<uint16_t>((R >> 3) << 10 | (G >> 3) << 5 | (Bl >> 3));
     switch (type) {
-    case 3: Fill(Pixel16{static_cast<uint16_t>(key), c565}, d, dstPitch, p, srcPitch, s); break;
-    case 4: Fill(Pixel16{static_cast<uint16_t>(key), c555}, d, dstPitch, p, srcPitch, s); break;
+    case 3: Fill(Pixel16{static_cast<uint16_t>(key), c565}, d, dstPitch, p, srcPitch, s, keyed); break;
+    case 4: Fill(Pixel16{static_cast<uint16_t>(key), c555}, d, dstPitch, p, srcPitch, s, keyed); break;
     case 5: {
         Pixel24 px{};
         SplitKey24(key, px.key);
         px.colour[0] = static_cast<uint8_t>(Bl);
         px.colour[1] = static_cast<uint8_t>(G);
         px.colour[2] = static_cast<uint8_t>(R);
-        Fill(px, d, dstPitch, p, srcPitch, s);
+        Fill(px, d, dstPitch, p, srcPitch, s, keyed);
         break;
     }
     case 6: {
@@ -265,14 +279,14 @@ int BltSolidColor(CFastPlane* source, int x, int y, uint32_t colour, const KitRe
         px.colour[0] = static_cast<uint8_t>(R);
         px.colour[1] = static_cast<uint8_t>(G);
         px.colour[2] = static_cast<uint8_t>(Bl);
-        Fill(px, d, dstPitch, p, srcPitch, s);
+        Fill(px, d, dstPitch, p, srcPitch, s, keyed);
         break;
     }
-    case 7: Fill(Pixel32{key, Bl | G << 8 | R << 16}, d, dstPitch, p, srcPitch, s); break;
-    case 8: Fill(Pixel32{key, R | G << 8 | Bl << 16}, d, dstPitch, p, srcPitch, s); break;
-    case 10: Fill(Pixel16A{static_cast<uint16_t>(key), c565}, d, dstPitch, p, srcPitch, s); break;
-    case 11: Fill(Pixel16A{static_cast<uint16_t>(key), c555}, d, dstPitch, p, srcPitch, s); break;
-    case 12: Fill(Pixel32A{key, Bl | G << 8 | R << 16 | 0xFFu << 24}, d, dstPitch, p, srcPitch, s); break;
+    case 7: Fill(Pixel32{key, Bl | G << 8 | R << 16}, d, dstPitch, p, srcPitch, s, keyed); break;
+    case 8: Fill(Pixel32{key, R | G << 8 | Bl << 16}, d, dstPitch, p, srcPitch, s, keyed); break;
+    case 10: Fill(Pixel16A{static_cast<uint16_t>(key), c565}, d, dstPitch, p, srcPitch, s, keyed); break;
+    case 11: Fill(Pixel16A{static_cast<uint16_t>(key), c555}, d, dstPitch, p, srcPitch, s, keyed); break;
+    case 12: Fill(Pixel32A{key, Bl | G << 8 | R << 16 | 0xFFu << 24}, d, dstPitch, p, srcPitch, s, keyed); break;
     default: break;  // palette and unknown types: no silhouette
     }
     unlock();

@@ -1,5 +1,7 @@
 #include "TargetList.h"
 
+#include "CMoverBase.h"
+
 std::vector<int>& TargetList::Entries() {
     static std::vector<int> entries;
     return entries;
@@ -30,4 +32,13 @@ bool TargetList::Next(int* id) {
 void AddTargetCandidate(int id) {
     TargetList::Add(id);
     TargetList::Rewind();
+}
+
+void RefreshTargetList() {
+    TargetList::Clear();
+    const auto& set = CManagedObject::GetLiveSet();
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        CGameObject* obj = AsGameObject(*it);
+        if (IsActive(obj) && IsEnemyType(obj->m_nObjectType) && obj->m_bHitEnable) AddTargetCandidate(obj->m_nID);
+    }
 }

@@ -27,3 +27,7 @@ private:
 
 // A new candidate, and the hand-out starts again from the first entry.
 void AddTargetCandidate(int id);
+
+// The stage's periodic rebuild: empties the list, then adds every active,
+// hittable enemy in the order of the live-object set.
+void RefreshTargetList();

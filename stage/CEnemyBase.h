@@ -12,7 +12,7 @@ public:
 
     virtual void SetParam() {}
 
-    CGameObject* m_lpFired[128];  // valid up to the count the last fire pattern returned
+    CGameObject* m_lpFired[128] = {};  // valid up to the count the last fire pattern returned
     int m_nIdleCount = 0;
     int m_nAttack = 0;
     int m_nAttackTime = 0;

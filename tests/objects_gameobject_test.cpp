@@ -63,27 +63,40 @@ TEST_F(GameObject, UnstartedObjectWaitsAndIsNeitherMovedNorDrawn) {
     EXPECT_EQ(o->moves + o->draws, 0);
 }
 
+// Objects placed in chosen slots of one arena, so the test decides which lies
+// above which.
+struct Placed : Scripted {
+    alignas(64) static unsigned char arena[3][512];
+    static int next;
+    static void* operator new(size_t size) {
+        EXPECT_LE(size, sizeof arena[0]);
+        return arena[next];
+    }
+    static void operator delete(void*) {}
+};
+alignas(64) unsigned char Placed::arena[3][512];
+int Placed::next = 0;
+
 TEST_F(GameObject, ObjectsMadeDuringThePassStartInItOnlyAboveTheirMaker) {
-    for (bool below : {true, false}) {
-        // A freed block of the same size is handed out again first, which
-        // puts the child below its maker; otherwise it lands above.
-        Scripted* hole = below ? new Scripted : nullptr;
-        auto* maker = new Scripted;
-        delete hole;
-        Scripted* child = nullptr;
+    for (int slot : {0, 2}) {
+        Placed::next = 1;
+        auto* maker = new Placed;
+        Placed* child = nullptr;
         maker->onActive = [&](Scripted*) {
-            child = new Scripted;
+            Placed::next = slot;
+            child = new Placed;
             child->m_nState = eState_Start;
         };
         maker->m_nState = eState_Active;
         CGameObject::UpdateObjectStates();
         maker->onActive = nullptr;
         ASSERT_NE(child, nullptr);
-        bool above = static_cast<CManagedObject*>(child) > static_cast<CManagedObject*>(maker);
-        ASSERT_EQ(above, !below) << "the allocator did not place the child as planned";
-        EXPECT_EQ(child->m_nState, above ? eState_Active : eState_Start) << below;
+        bool above = slot == 2;
+        EXPECT_EQ(child->m_nState, above ? eState_Active : eState_Start) << slot;
         CGameObject::UpdateObjectStates();
         EXPECT_EQ(child->m_nState, eState_Active);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
     }
 }
 

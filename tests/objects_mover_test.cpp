@@ -1,4 +1,5 @@
 // Movement programs, the sixteen movement kinds, homing and the off-screen rules.
+#include <algorithm>
 #include <cmath>
 
 #include "CObjectEnemy.h"
@@ -498,6 +499,59 @@ TEST(Bezier, CubicThroughItsEndPoints) {
     EXPECT_DOUBLE_EQ(Bezier(0, 10, 20, 30, 0.5), 15.0);
     EXPECT_DOUBLE_EQ(Bezier(0, 100, 100, 0, 0.5), 75.0);
     EXPECT_DOUBLE_EQ(Bezier(-8, 4, 9, 2, 0.25), -8 + 36 * 0.25 + (-24 - 24 + 27) * 0.0625 + (2 - 27 + 12 + 8) * 0.015625);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Motion, KindSixSteersTheComponentsWithoutOverflowing) {
+    CMoverBase* m = Mover(100, 240, 6, 1, 0, 0);
+    m->m_bFixedTarget = 1;
+    m->m_nFixedX = 100;
+    m->m_nFixedY = 0;  // straight up
+    m->m_nHomingCount = 1000;
+    m->m_bOutKill = 0;
+    CGameObject::UpdateObjectStates();
+    m->RunMoveProgram(m->m_nType);
+    EXPECT_EQ(m->m_nVX, 65536);
+    EXPECT_EQ(m->m_nVY, 65536 * 16);  // table[128] * 16 / 1
+    EXPECT_EQ(m->m_nAngle, 122);  // atan2(16, 1) = 86.4 degrees
+    for (int i = 0; i < 2000; ++i) m->RunMoveProgram(m->m_nType);
+    // One pixel a unit at most, whatever the length of the components.
+    EXPECT_GE(m->m_nY, 240 - 2001);
+    EXPECT_LE(std::abs(m->m_nFracY), 65536);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Motion, TargetListRefreshTakesActiveHittableEnemiesInSetOrder) {
+    RefreshTargetList();
+    EXPECT_TRUE(TargetList::Empty());
+    std::vector<CGameObject*> enemies;
+    for (int i = 0; i < 4; ++i) {
+        CGameObject* e = Make(15 + i);  // a shootable enemy, then bosses
+        e->m_nState = eState_Active;
+        enemies.push_back(e);
+    }
+    enemies[1]->m_bHitEnable = 0;         // a boss sliding in
+    enemies[2]->m_nState = eState_Dying;  // on its way out
+    Make(2)->m_nState = eState_Active;    // bullets are no targets
+    TargetList::Add(999);                 // emptied first
+    RefreshTargetList();
+    std::sort(enemies.begin(), enemies.end(),
+              [](CGameObject* a, CGameObject* b) { return static_cast<CManagedObject*>(a) < b; });
+    std::vector<int> want;
+    for (CGameObject* e : enemies)
+        if (e->m_nState == eState_Active && e->m_bHitEnable) want.push_back(e->m_nID);
+    std::vector<int> got;
+    for (int i = 0; i < TargetList::Count(); ++i) got.push_back(TargetList::At(i));
+    EXPECT_EQ(got, want);
+    int id = 0;
+    ASSERT_TRUE(TargetList::Next(&id));
+    EXPECT_EQ(id, want[0]);
 }
 
 }  // namespace

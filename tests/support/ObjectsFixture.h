@@ -9,6 +9,7 @@
 
 #include "CAppMain.h"
 #include "GameHarness.h"
+#include "headless/HeadlessBackend.h"
 #include "CErrorLog.h"
 #include "CGameObject.h"
 #include "CMoverBase.h"
@@ -19,6 +20,7 @@ class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CErrorLog::SetObserver([this](const std::string& line) { log.push_back(line); });
+        if (!kit::HasBackend()) kit::InstallHeadlessBackend();
         dir = std::make_unique<test::TempDir>("objects");  // the app reads and writes its save file here
         app = std::make_unique<CAppMain>();
         factory = std::make_unique<CMyObjectFactory>(app.get());

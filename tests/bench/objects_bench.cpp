@@ -1,0 +1,172 @@
+// One stage frame of the object passes under a heavy load: 600 enemy-side
+// bullets, 60 player-side bullets with trails of 24 points and 20 enemies on
+// the 640 x 480 back plane of the headless backend.
+//   BM_ObjectFrame   the draw step and the move step of a frame
+//   BM_CollideOnly   the collision tests of the same frame, alone
+//   BM_DrawStep, BM_MoveStep  the two halves
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CAppMain.h"
+#include "CEnemyBase.h"
+#include "CMtRandom.h"
+#include "CMyObjectFactory.h"
+#include "CPlayerBase.h"
+#include "DrawSprite.h"
+#include "../support/GameHarness.h"
+#include "headless/HeadlessBackend.h"
+
+namespace {
+
+class Scene {
+public:
+    Scene() {
+        kit::InstallHeadlessBackend();
+        dir = std::make_unique<test::TempDir>("objects_bench");
+        app = std::make_unique<CAppMain>();
+        factory = std::make_unique<CMyObjectFactory>(app.get());
+        app->m_lpObjectFactory = factory.get();
+        app->m_FastDraw.SetDisplay(false, 640, 480, 16);
+        g_lpDrawPlane = app->m_FastDraw.GetDrawPlane();
+        test::WriteFile("b.bmp", test::MakeBmp(8, 8, 0xFF8040));
+        test::WriteFile("p.bmp", test::MakeBmp(16, 8, 0x40FFFF));
+        test::WriteFile("e.bmp", test::MakeBmp(32, 32, 0xC0C0C0));
+        test::WriteFile("set.txt",
+                        "image 0 \"b.bmp\"\nimage 1 \"p.bmp\"\nimage 2 \"e.bmp\"\n"
+                        "sprite 0\nframe 0 0 0 8 8\nsprite 1\nframe 1 0 0 16 8\nsprite 2\nframe 2 0 0 32 32\n");
+        chara.Load("set.txt");
+
+        CMtRandom rnd;
+        rnd.Seed(12345);
+        auto next = [&](unsigned n) { return static_cast<int>(static_cast<unsigned>(rnd.Next()) % n); };
+
+        player = static_cast<CPlayerBase*>(factory->CreateObject(0));
+        Bind(player, 1);
+        player->SetPos(100, 240);
+        player->m_nState = eState_Sleep;
+        app->m_lpPlayer = player;
+
+        for (int i = 0; i < 20; ++i) {
+            auto* e = static_cast<CEnemyBase*>(factory->CreateObject(15));
+            Bind(e, 2);
+            e->SetSide(1);
+            e->SetPos(360 + next(240), 20 + next(420));
+            e->AddMoveStep(NewMoveStep(2, 0, 1, 0, 10, 0, 0, 0, 255, 0, 0, 0));
+            e->m_nState = eState_Start;
+            colliders.push_back(e);
+        }
+        for (int i = 0; i < 600; ++i) {
+            auto* b = static_cast<CMoverBase*>(factory->CreateObject(2));
+            Bind(b, 0);
+            b->SetSide(1);
+            b->SetPos(next(640), next(480));
+            // Piercing, so that the ones striking the player stay and the load stays put.
+            b->AddMoveStep(NewMoveStep(0, 1, 1, 2 + next(3), 0, next(512), 1, 0, 255, 0, 0, 0));
+            b->m_bOutKill = 0;
+            b->m_nState = eState_Start;
+            wrap.push_back(b);
+        }
+        for (int i = 0; i < 60; ++i) {
+            auto* b = static_cast<CMoverBase*>(factory->CreateObject(2));
+            Bind(b, 1);
+            b->SetSide(0);
+            b->SetPos(next(640), next(480));
+            b->AddMoveStep(NewMoveStep(1, 1, 1, 16, 0, 0, 1, 0, 255, 0, 0, 0));
+            b->m_nTrailLength = 24;
+            b->m_nTrailFade = 8;
+            b->m_bOutKill = 0;
+            b->m_nState = eState_Start;
+            wrap.push_back(b);
+        }
+        for (int i = 0; i < 30; ++i) Frame();  // started, moved, trails filled
+    }
+
+    void Bind(CGameObject* o, int pose) {
+        o->CDrawable::SetSprite(0, chara.GetTable(), &chara);
+        o->SetDirection(pose);
+    }
+
+    void DrawStep() {
+        CManagedObject::CallAllAlive();
+        for (int layer = 0; layer <= 6; ++layer) CGameObject::DrawObjects(layer);
+    }
+    void MoveStep() {
+        CGameObject::WakeNewObjects();
+        CGameObject::UpdateObjectStates();
+        CGameObject::MoveObjects();
+        CManagedObject::DeleteDead();
+    }
+    void Frame() {
+        DrawStep();
+        MoveStep();
+        Tidy();
+    }
+    // Keeps the load steady: whatever left the screen comes back on the other side.
+    void Tidy() {
+        g_lpDrawPlane->Clear();
+        for (CMoverBase* m : wrap) {
+            int dx = m->m_nX < -16 ? 656 : (m->m_nX > 640 ? -656 : 0);
+            int dy = m->m_nY < -16 ? 496 : (m->m_nY > 480 ? -496 : 0);
+            if (!dx && !dy) continue;
+            m->SetPos(m->m_nBaseX + dx, m->m_nBaseY + dy);
+            for (int k = 0; k <= m->m_nTrailLength; ++k) m->m_anTrailX[k] = m->m_anTrailY[k] = CMoverBase::kEmptyTrail;
+            m->m_nTrailCount = 0;
+        }
+    }
+    void CollideAll() {
+        for (CMoverBase* m : wrap) m->Collide();
+        for (CMoverBase* m : colliders) m->Collide();
+    }
+
+    std::unique_ptr<test::TempDir> dir;
+    std::unique_ptr<CAppMain> app;
+    std::unique_ptr<CMyObjectFactory> factory;
+    CSpriteChara chara;
+    CPlayerBase* player = nullptr;
+    std::vector<CMoverBase*> wrap;       // the bullets, kept on the screen
+    std::vector<CMoverBase*> colliders;  // the enemies
+};
+
+Scene& TheScene() {
+    static Scene* scene = new Scene;  // lives to the end of the process
+    return *scene;
+}
+
+void BM_ObjectFrame(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        s.DrawStep();
+        s.MoveStep();
+        state.PauseTiming();
+        s.Tidy();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(CManagedObject::LiveCount());
+}
+BENCHMARK(BM_ObjectFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CollideOnly(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) s.CollideAll();
+}
+BENCHMARK(BM_CollideOnly)->Unit(benchmark::kMillisecond);
+
+void BM_DrawStep(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) s.DrawStep();
+}
+BENCHMARK(BM_DrawStep)->Unit(benchmark::kMillisecond);
+
+void BM_MoveStep(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        s.MoveStep();
+        state.PauseTiming();
+        s.Tidy();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
