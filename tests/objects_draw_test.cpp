@@ -74,6 +74,7 @@ TEST_F(Drawing, SetDirectionSelectsPoseAndSize) {
 
 TEST_F(Drawing, MissingSpriteSetIsLoggedAndDrawsNothing) {
     CGameObject* o = Make(3);
+    log.clear();  // the flash's own creation binds a sprite set this test has not loaded
     o->CDrawable::SetSprite(4, nullptr, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"CDrawable::SetSpriteで lpSpriteBaseがNULL",
                                               "CDrawable::SetSpriteで lpSpriteCharaがNULL"}));
