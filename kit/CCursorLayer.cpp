@@ -8,14 +8,17 @@ void CCursorLayer::SetPlane(std::shared_ptr<CFastPlane> picture, int hx, int hy)
     m_Picture = std::move(picture);
     m_nHotX = hx;
     m_nHotY = hy;
-    m_bShow = m_Picture != nullptr;
-    HidePointer(m_bShow);
+    m_bHidePointer = false;
+    Show(m_Picture != nullptr);
 }
 
-void CCursorLayer::HidePointer(bool hide) { kit::GetBackend().ShowSystemCursor(!hide); }
+void CCursorLayer::Show(bool show) {
+    m_bShow = show;
+    kit::GetBackend().ShowSystemCursor(!show);
+}
 
 void CCursorLayer::OnDraw(CFastPlane* plane) {
-    if (!m_bShow || !m_Picture || !m_Picture->HasSurface()) return;
+    if (!m_bShow || m_bHidePointer || !m_Picture || !m_Picture->HasSurface()) return;
     kit::InputState state;
     kit::GetBackend().PollInput(state);
     plane->BltKeyed(m_Picture.get(), state.mouseX - m_nHotX, state.mouseY - m_nHotY);

@@ -14,14 +14,18 @@ public:
     // Installs the pointer picture; its pixel (hx, hy) sits on the mouse
     // position. Shows the pointer and hides the system cursor.
     void SetPlane(std::shared_ptr<CFastPlane> picture, int hx, int hy);
-    void Show(bool show) { m_bShow = show; }
+    // The layer on hides the system cursor; off brings it back.
+    void Show(bool show);
     bool IsShown() const { return m_bShow; }
-    // true hides the system cursor, false brings it back.
-    void HidePointer(bool hide);
+    // true draws no pointer picture while the layer is on (the system cursor
+    // stays hidden), false draws it again.
+    void HidePointer(bool hide) { m_bHidePointer = hide; }
+    bool IsPointerHidden() const { return m_bHidePointer; }
     void OnDraw(CFastPlane* plane) override;
 
 private:
     std::shared_ptr<CFastPlane> m_Picture;
     int m_nHotX = 0, m_nHotY = 0;
     bool m_bShow = false;
+    bool m_bHidePointer = false;
 };

@@ -115,6 +115,11 @@ TEST_F(StageScene, StartsWithTheEntryFlightTheScrollAndNoPlayerInTheFirstPicture
             return n;
         };
         if (f == 2) playerPixelsFirst = count();
+        if (f == 3) {
+            // No pointer of any kind over the stage (the pointer picture is white).
+            EXPECT_FALSE(b.SystemCursorShown());
+            EXPECT_NE(b.PixelAt(2, 2), 0xFFFFFFu);
+        }
         if (f == 41) {
             playerPixelsLater = count();
             entryAfter40 = g_app->m_bEntry;
