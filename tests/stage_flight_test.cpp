@@ -138,7 +138,7 @@ TEST_F(StageFlight, MoveShootShieldAndSpecialWithTheKeyboard) {
 TEST_F(StageFlight, OnTheGamesDataLoadsEverythingAndLeavesAPictureOfTheDisplay) {
     if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
     test::RunOptions o;
-    o.maxFrames = 100;
+    o.maxFrames = 160;
     bool drewHud = false;
     o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
         if (f == 1) return StartNewGameInStage1();
@@ -149,11 +149,14 @@ TEST_F(StageFlight, OnTheGamesDataLoadsEverythingAndLeavesAPictureOfTheDisplay) 
         }
         b.SetKey(test::kZ, f >= 50);
         b.SetKey(test::kUp, f >= 60 && f < 70);
-        if (f == 100) {
+        b.SetKey(test::kC, f == 75);  // the sweep crosses the screen from frame 84
+        b.SetKey(test::kX, f >= 130 && f < 140);
+        if (f == 72) {
             // Something other than the background stands at the digits and the gauge.
             drewHud = b.PixelAt(0, 0) != b.PixelAt(130, 20) || b.PixelAt(0, 0) != b.PixelAt(420, 458);
             b.SaveLastFrame(std::string(TOLV_BINARY_DIR) + "/stage_hud.bmp");
         }
+        if (f == 100) b.SaveLastFrame(std::string(TOLV_BINARY_DIR) + "/stage_special.bmp");
     };
     test::RunGame(o);
     for (const std::string& line : log) {
