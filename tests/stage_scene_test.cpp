@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CAppMain.h"
+#include "CEnemyBase.h"
 #include "CErrorLog.h"
 #include "CGameObject.h"
 #include "CMyMenu.h"
@@ -363,6 +364,45 @@ TEST_F(StageScene, GameOverWinsOverTheCountdownAndTheMenuReturnsToTheTitle) {
         EXPECT_EQ(request, 0);
         EXPECT_EQ(live, 0u);
     }
+}
+
+TEST_F(StageScene, DebugModeRaisesTheGaugeAndAnUnguardedClickStartsTheLongCountdown) {
+    std::vector<int> gauge;
+    int countAfterGuardedClick = -1, countAfterClick = -1;
+    Run(0, 80, [&](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 50) {
+            g_app->m_bDebug = 1;
+            g_app->m_nGauge = 98;
+            g_app->m_MouseInput.SetGuard(3);
+        }
+        if (f >= 51 && f <= 54) gauge.push_back(g_app->m_nGauge);
+        b.Input().mouseButtons = (f == 51 || f == 60) ? 1u : 0u;
+        if (f == 52) countAfterGuardedClick = g_app->m_nStageEndCount;
+        if (f == 61) countAfterClick = g_app->m_nStageEndCount;
+    });
+    EXPECT_EQ(gauge, (std::vector<int>{99, 100, 100, 100}));
+    EXPECT_EQ(countAfterGuardedClick, 0);
+    EXPECT_EQ(countAfterClick, 120);
+}
+
+TEST_F(StageScene, TargetListIsRebuiltEverySixteenthFrameFromActiveHittableEnemies) {
+    std::vector<int> counts;
+    int targetId = 0;
+    Run(0, 40, [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 20) {
+            for (int hittable : {1, 0}) {
+                auto* e = static_cast<CEnemyBase*>(g_app->CreateObject(15));
+                e->m_bMove = 0;
+                e->m_bHitEnable = static_cast<unsigned char>(hittable);
+                e->m_nState = eState_Start;
+                if (hittable) targetId = e->m_nID;
+            }
+        }
+        if (f == 33 || f == 34) counts.push_back(TargetList::Count());
+    });
+    // Rebuilt in frames 1, 17, 33, ...: the enemies made in frame 20 join in 33.
+    EXPECT_EQ(counts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(TargetList::Count() == 1 ? TargetList::At(0) : -1, targetId);
 }
 
 TEST_F(StageScene, TimeOverFreezesTheBossShowsTheCaptionAndStartsTheCountdown) {
