@@ -14,6 +14,7 @@
 #include "CErrorLog.h"
 #include "CGameObject.h"
 #include "CMyMenu.h"
+#include "CMyObjectFactory.h"
 #include "CPlayerBase.h"
 #include "CSceneShooting.h"
 #include "QualifiesForRanking.h"
@@ -403,6 +404,45 @@ TEST_F(StageScene, TargetListIsRebuiltEverySixteenthFrameFromActiveHittableEnemi
     // Rebuilt in frames 1, 17, 33, ...: the enemies made in frame 20 join in 33.
     EXPECT_EQ(counts, (std::vector<int>{0, 1}));
     EXPECT_EQ(TargetList::Count() == 1 ? TargetList::At(0) : -1, targetId);
+}
+
+TEST_F(StageScene, MissingSpriteSetsAndObjectsAreLoggedAndTheStageRunsOn) {
+    // Only the character's sets: no head-up display, no banners.
+    test::WriteFile("data/interface/sprite_define.txt", "data/test/chara.ini\ndata/test/sweep.ini\n");
+    CMyObjectFactory* factory = nullptr;
+    bool noPlayer = false, noMeter = false, ranOn = false;
+    test::RunOptions o;
+    o.maxFrames = 40;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        frame = f;
+        if (f == 1) {
+            factory = g_app->m_lpObjectFactory;
+            g_app->m_lpObjectFactory = nullptr;  // nothing can be made while the stage starts
+            g_app->m_nStage = 0;
+            g_app->m_nLife = 3;
+            g_app->m_nGauge = 100;
+            Switcher()->ChangeScene(2);
+            return;
+        }
+        if (f == 2) {
+            g_app->m_lpObjectFactory = factory;
+            noPlayer = g_app->GetPlayer() == nullptr;
+            noMeter = g_app->GetLifeMeter() == nullptr;
+            g_app->m_nAddScore = 300;
+        }
+        if (f == 30) ranOn = Stage() != nullptr && g_app->m_nScore == 300 && Stage()->m_nFrame == 29;
+    };
+    test::RunGame(o);
+    std::vector<std::string> lines;
+    for (const auto& [f, line] : log)
+        if (f == 1 && line.rfind("CSceneShoot", 0) == 0) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"CSceneShootion::OnInitでSPRITE_FIX1のロードに失敗",
+                                               "CSceneShootion::OnInitでSPRITE_FIX2のロードに失敗",
+                                               "CSceneShootiog::OnInitでプレイヤーオブジェクトの作成に失敗",
+                                               "CSceneShootiog::OnInitでライフメーターの作成に失敗"}));
+    EXPECT_TRUE(noPlayer);
+    EXPECT_TRUE(noMeter);
+    EXPECT_TRUE(ranOn);
 }
 
 TEST_F(StageScene, TimeOverFreezesTheBossShowsTheCaptionAndStartsTheCountdown) {
