@@ -103,6 +103,14 @@ def b1_body(d, pose, ph):
     s.append(rect(144 + dx, 25, 28 + 6 * ph, 8, eye, rx=4))
     s.append(path("M%g 0 L%g -12" % (176 + dx, 176 + dx), "none", stroke=steel, sw=4))
     s.append(path("M%g 56 L%g 90" % (176 + dx, 176 + dx), "none", stroke="#3a2008", sw=20))
+    if pose == 1:
+        for k in range(3):
+            s.append(rect(140 + dx, 196 + k * 12, 80, 5, "#ffb040", rx=2))
+        s.append(rect(140 + dx, 22, 56, 14, "#ffe080", rx=6, extra='opacity="0.9"'))
+        s.append(rect(144 + dx, 25, 48, 8, "#ffffff", rx=4))
+        for sx in (-1, 1):
+            for k in range(3):
+                s.append(circle(180 + dx + sx * (74 + k * 6), 70 - k * 14 - ph * 4, 7 + k * 3, "#e8e0d8", extra='opacity="0.9"'))
     if pose == 2:
         s.append(hurt_marks(d, [(110, 100, 250, 230), (120, 340, 240, 460)], 5))
     return "".join(s)
@@ -343,7 +351,7 @@ def b3_body(d, pose, ph):
 # ------------------------------------------------------------- boss 4 ----
 # The Gear Citadel: a walking fortress of steel and clockwork.
 
-def gear(cx, cy, r, teeth, fill, rot=0, hub="#402020"):
+def gear(cx, cy, r, teeth, fill, rot=0, hub="#402020", pin="#d0d0d0"):
     pts = []
     for i in range(teeth * 2):
         a = math.radians(rot + 180.0 * i / teeth)
@@ -352,7 +360,7 @@ def gear(cx, cy, r, teeth, fill, rot=0, hub="#402020"):
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
         pts.append((cx + rr * math.cos(a2), cy + rr * math.sin(a2)))
     return (poly(pts, fill, stroke=INK, sw=2) + circle(cx, cy, r * 0.45, hub, stroke=INK, sw=2) +
-            circle(cx, cy, r * 0.15, "#d0d0d0"))
+            circle(cx, cy, r * 0.15, pin))
 
 
 def b4_body(d, pose, ph):
