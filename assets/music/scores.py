@@ -96,7 +96,7 @@ def title(song, start, slow=False):
     bass = song.track(3, 43, volume=95, reverb=50)
     timp = song.track(4, 47, volume=90, reverb=60)
     flute = song.track(5, 73, volume=75, reverb=70, pan=40)
-    drums = song.track(9, 48, volume=70, reverb=40)
+    drums = song.track(9, 0, volume=70, reverb=40)
     for rep in range(3):
         s0 = start + rep * P
         melody(song, horn, s0, TITLE_MEL, vel=100 if not slow else 90)
