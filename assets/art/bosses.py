@@ -86,7 +86,8 @@ def b1_body(d, pose, ph):
         s.append(ellipse(cx, 104, 34, 26, brass, stroke=INK, sw=3))
         s.append(rivets(cx - 24, 104, cx + 24, 104, 12, 2))
     # the cannon arm on the facing side, lowered when idle, raised to fire
-    ay = 236 if pose != 1 else 248
+    # raised to fire: level with the beam, whose line is 268 (its top at 244)
+    ay = 236 if pose != 1 else 266
     ax0 = 4 if pose == 1 else 30
     s.append(path("M%g %g L%g %g" % (104 + dx, 110, 70 + dx * 0.5, ay - 30), "none", stroke="#3a2008", sw=18))
     s.append(path("M%g %g L%g %g" % (104 + dx, 110, 70 + dx * 0.5, ay - 30), "none", stroke=brass, sw=12))
@@ -582,7 +583,7 @@ def beam_marker():
     def b(d):
         g = d.rad([(0, "#ffffff"), (0.4, "#ffc080"), (1, "#ff4000", 0)])
         return circle(24, 24, 24, g) + circle(24, 24, 14, "none", stroke="#ffffff", sw=2)
-    return gfx.sprite(48, 48, b, mode="add", ox=-24, oy=-24)
+    return gfx.sprite(48, 48, b, mode="add")
 
 
 def beam_ray(i):
@@ -593,14 +594,14 @@ def beam_ray(i):
         for k in range(12):
             s += rect(r.uniform(0, 500), r.uniform(18, 30), r.uniform(20, 60), 2, "#ffffff")
         return s
-    return gfx.sprite(536, 48, b, mode="add", oy=-24, repeat=2)
+    return gfx.sprite(536, 48, b, mode="add", repeat=2)
 
 
 def muzzle_flash():
     def b(d):
         g = d.rad([(0, "#ffffff"), (0.3, "#ffb0f0"), (1, "#8000a0", 0)])
         return ellipse(48, 32, 48, 32, g) + poly(star(48, 32, 46, 8, 4), "#ffffff", extra='opacity="0.8"')
-    return gfx.sprite(96, 64, b, mode="add", ox=-48, oy=-8)
+    return gfx.sprite(96, 64, b, mode="add", ox=-14)
 
 
 def boss_poses(body, size, poses, phases=2, rep=6, extra=None):
