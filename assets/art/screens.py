@@ -166,6 +166,25 @@ def op_hangar(d):
     return "".join(s)
 
 
+def op_guardians(d):
+    # the five guardians in a row under the sky city's light
+    from art import bosses
+    r = Rand(47)
+    sky = d.lin([(0, "#1a2450"), (0.7, "#3a4c88"), (1, "#8a7ab0")])
+    s = [rect(0, 0, 640, 480, sky), bgs.stars(r, 50, 300, 0.6)]
+    s.append(ellipse(320, 470, 380, 70, "#20183a"))
+    figs = [(bosses.b1_body, 0, 320, 496), (bosses.b2_body, 0, 320, 560), (bosses.b3_body, 0, 360, 536),
+            (bosses.b4_body, 0, 344, 472), (bosses.b5_body, 0, 376, 480)]
+    for k, (fn, pose, w, h) in enumerate(figs):
+        sc = 0.42
+        x = 8 + k * 126 - (w * sc - 126) / 2
+        y = 440 - h * sc
+        halo = d.rad([(0, "#fff8d0", 0.5), (1, "#fff8d0", 0)])
+        s.append(ellipse(x + w * sc / 2, y + h * sc / 2, 70, 110, halo))
+        s.append(group(fn(d, pose, 0), 'transform="translate(%g %g) scale(%g)"' % (x, y, sc)))
+    return "".join(s)
+
+
 def ed_dawn(d):
     # dawn after the long night: the star is gone
     r = Rand(41)
@@ -222,6 +241,7 @@ PICTURES = {
     "images/result.bmp": result_bg,
     "images/gameover.bmp": gameover_bg,
     "images/demo/op_city.bmp": op_city,
+    "images/demo/op_guardians.bmp": op_guardians,
     "images/demo/op_star.bmp": op_star,
     "images/demo/op_hangar.bmp": op_hangar,
     "images/demo/ed_dawn.bmp": ed_dawn,
@@ -247,7 +267,8 @@ def cutins(out):
 
 def tasks():
     t = [{"name": "pic_" + rel.split("/")[-1][:-4], "fn": "picture", "args": (rel,), "outputs": [rel], "cost": 2,
-          "deps": ["art/backgrounds.py", "art/player.py"]} for rel in PICTURES]
+          "deps": ["art/backgrounds.py", "art/player.py", "art/bosses.py", "art/serpent.py", "art/people.py"]}
+         for rel in PICTURES]
     t.append({"name": "title_menu", "fn": "title_menu", "outputs": ["images/title/sprites.ini", "images/title/menu.bmp"]})
     t.append({"name": "pointer", "fn": "pointer", "outputs": ["images/pointer.bmp"]})
     t.append({"name": "cutins", "fn": "cutins", "deps": ["art/people.py", "art/bosses.py"],
