@@ -196,7 +196,7 @@ def contact_sheet(path, title, poses, scale=1.0, cols=8, max_cell=None):
     cells = []
     for i, (name, fs) in enumerate(poses):
         imgs = []
-        for f in fs[:4]:
+        for f in fs[::max(1, (len(fs) + 3) // 4)][:4]:
             rgb = f.rgb.copy()
             h, w, _ = rgb.shape
             key = (rgb[..., 0] == 255) & (rgb[..., 1] == 0) & (rgb[..., 2] == 255)
