@@ -443,9 +443,10 @@ def empress(d, ph, pose, hurt=False):
                   stroke="#ffd070", sw=2.5))
     # gown: bodice, then a wide skirt with a scalloped hem
     hem = "".join("Q%g 458 %g 440 " % (146 + 28 * k + 14, 146 + 28 * (k + 1)) for k in range(5))
+    # a violet rim keeps the dark gown apart from the night behind her
     s.append(path("M176 %g L244 %g L258 220 Q300 330 292 440 L146 440 Q130 330 162 220 Z" % (hy + 54, hy + 54), robe,
-                  stroke=INK, sw=3))
-    s.append(path("M146 440 " + hem + "L292 440 Z", "#2a1038", stroke=INK, sw=2))
+                  stroke="#c890ff", sw=3))
+    s.append(path("M146 440 " + hem + "L292 440 Z", "#2a1038", stroke="#c890ff", sw=2))
     for k in range(4):
         x = 180 + k * 22
         s.append(path("M%g 230 Q%g 330 %g 436" % (x, x - 8 + k * 5, x - 16 + k * 10), "none", stroke="#6a4a88", sw=2))
