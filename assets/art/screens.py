@@ -27,13 +27,22 @@ def title_bg(d):
     sky = d.lin([(0, "#0a1030"), (0.5, "#283c7a"), (0.8, "#6a5a90"), (1, "#d08a70")])
     s = [rect(0, 0, 640, 480, sky), bgs.stars(r, 90, 260)]
     s.append(bgs.clouds(d, r, 12, 300, 470, "#f0b0a0", 0.35, 10))
-    # the floating city far off
-    for k in range(7):
-        x = 360 + k * 40
-        h = 40 + (k * 37) % 70
-        s.append(rect(x, 360 - h, 26, h, "#20183a"))
-        s.append(rect(x + 8, 366 - h, 6, 6, "#ffd070"))
-    s.append(path("M340 360 L640 360 L600 400 L380 400 Z", "#20183a"))
+    # the floating city far off: towers with spires and domes on a rock
+    ink = "#20183a"
+    for k in range(9):
+        x = 350 + k * 32
+        h = 40 + (k * 37) % 80
+        w = 22 if k % 3 else 28
+        s.append(rect(x, 360 - h, w, h, ink))
+        if k % 3 == 1:
+            s.append(ellipse(x + w / 2, 360 - h, w / 2 + 2, 12, ink))
+            s.append(rect(x + w / 2 - 1, 360 - h - 24, 2, 14, ink))
+        else:
+            s.append(poly([(x - 2, 360 - h), (x + w / 2, 360 - h - 26), (x + w + 2, 360 - h)], ink))
+        for j in range(int(h // 18)):
+            if (j + k) % 2 == 0:
+                s.append(rect(x + w / 2 - 2, 366 - h + j * 18, 4, 6, "#ffd070"))
+    s.append(path("M330 360 L640 360 L640 372 L600 400 Q500 440 420 404 L350 376 Z", ink))
     s.append(bgs.clouds(d, r, 8, 400, 500, "#3a2a50", 0.95, 12, ry=(20, 40)))
     s.append(craft_big(d, 420, 190, 2.4))
     # streaks behind the craft
