@@ -8,10 +8,7 @@
 #include "CMySceneFactory.h"
 #include "CTextPlane.h"
 #include "Platform.h"
-#if __has_include("CMyObjectFactory.h")
 #include "CMyObjectFactory.h"
-#define TOLV_HAVE_OBJECT_FACTORY 1
-#endif
 
 CFastPlane* g_lpDrawPlane = nullptr;
 
@@ -52,12 +49,8 @@ void CAppMain::Save() {
 }
 
 CGameObject* CAppMain::CreateObject(int type) {
-#ifdef TOLV_HAVE_OBJECT_FACTORY
     if (!m_lpObjectFactory) return nullptr;
     return m_lpObjectFactory->CreateObject(type);
-#else
-    return nullptr;
-#endif
 }
 
 namespace {
@@ -108,10 +101,8 @@ void CAppMain::MainLoop() {
     frameRate.Enable(m_bDebug != 0);
     m_FastDraw.AddLayer(&frameRate);
 
-#ifdef TOLV_HAVE_OBJECT_FACTORY
     CMyObjectFactory objectFactory(this);
     m_lpObjectFactory = &objectFactory;
-#endif
     CMySceneFactory sceneFactory(this);
     CSceneSwitcher switcher(&sceneFactory);
     switcher.ChangeScene(1);

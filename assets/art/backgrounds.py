@@ -111,7 +111,7 @@ def stage4(d):
     from art.bosses import gear
     for k in range(6):
         s.append(group(gear(r.uniform(0, W), r.uniform(150, 330), r.uniform(40, 90), 12, "#2a1612", rot=r.uniform(0, 30),
-                            hub="#201010"), 'opacity="0.8"'))
+                            hub="#201010", pin="#3a2018"), 'opacity="0.8"'))
     for k in range(16):
         x = k * 48 + r.uniform(-10, 10)
         h = r.uniform(100, 260)

@@ -86,7 +86,8 @@ def b1_body(d, pose, ph):
         s.append(ellipse(cx, 104, 34, 26, brass, stroke=INK, sw=3))
         s.append(rivets(cx - 24, 104, cx + 24, 104, 12, 2))
     # the cannon arm on the facing side, lowered when idle, raised to fire
-    ay = 236 if pose != 1 else 248
+    # raised to fire: level with the beam, whose line is 268 (its top at 244)
+    ay = 236 if pose != 1 else 266
     ax0 = 4 if pose == 1 else 30
     s.append(path("M%g %g L%g %g" % (104 + dx, 110, 70 + dx * 0.5, ay - 30), "none", stroke="#3a2008", sw=18))
     s.append(path("M%g %g L%g %g" % (104 + dx, 110, 70 + dx * 0.5, ay - 30), "none", stroke=brass, sw=12))
@@ -103,6 +104,14 @@ def b1_body(d, pose, ph):
     s.append(rect(144 + dx, 25, 28 + 6 * ph, 8, eye, rx=4))
     s.append(path("M%g 0 L%g -12" % (176 + dx, 176 + dx), "none", stroke=steel, sw=4))
     s.append(path("M%g 56 L%g 90" % (176 + dx, 176 + dx), "none", stroke="#3a2008", sw=20))
+    if pose == 1:
+        for k in range(3):
+            s.append(rect(140 + dx, 196 + k * 12, 80, 5, "#ffb040", rx=2))
+        s.append(rect(140 + dx, 22, 56, 14, "#ffe080", rx=6, extra='opacity="0.9"'))
+        s.append(rect(144 + dx, 25, 48, 8, "#ffffff", rx=4))
+        for sx in (-1, 1):
+            for k in range(3):
+                s.append(circle(180 + dx + sx * (74 + k * 6), 70 - k * 14 - ph * 4, 7 + k * 3, "#e8e0d8", extra='opacity="0.9"'))
     if pose == 2:
         s.append(hurt_marks(d, [(110, 100, 250, 230), (120, 340, 240, 460)], 5))
     return "".join(s)
@@ -343,7 +352,7 @@ def b3_body(d, pose, ph):
 # ------------------------------------------------------------- boss 4 ----
 # The Gear Citadel: a walking fortress of steel and clockwork.
 
-def gear(cx, cy, r, teeth, fill, rot=0, hub="#402020"):
+def gear(cx, cy, r, teeth, fill, rot=0, hub="#402020", pin="#d0d0d0"):
     pts = []
     for i in range(teeth * 2):
         a = math.radians(rot + 180.0 * i / teeth)
@@ -352,7 +361,7 @@ def gear(cx, cy, r, teeth, fill, rot=0, hub="#402020"):
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
         pts.append((cx + rr * math.cos(a2), cy + rr * math.sin(a2)))
     return (poly(pts, fill, stroke=INK, sw=2) + circle(cx, cy, r * 0.45, hub, stroke=INK, sw=2) +
-            circle(cx, cy, r * 0.15, "#d0d0d0"))
+            circle(cx, cy, r * 0.15, pin))
 
 
 def b4_body(d, pose, ph):
@@ -434,9 +443,10 @@ def empress(d, ph, pose, hurt=False):
                   stroke="#ffd070", sw=2.5))
     # gown: bodice, then a wide skirt with a scalloped hem
     hem = "".join("Q%g 458 %g 440 " % (146 + 28 * k + 14, 146 + 28 * (k + 1)) for k in range(5))
+    # a violet rim keeps the dark gown apart from the night behind her
     s.append(path("M176 %g L244 %g L258 220 Q300 330 292 440 L146 440 Q130 330 162 220 Z" % (hy + 54, hy + 54), robe,
-                  stroke=INK, sw=3))
-    s.append(path("M146 440 " + hem + "L292 440 Z", "#2a1038", stroke=INK, sw=2))
+                  stroke="#c890ff", sw=3))
+    s.append(path("M146 440 " + hem + "L292 440 Z", "#2a1038", stroke="#c890ff", sw=2))
     for k in range(4):
         x = 180 + k * 22
         s.append(path("M%g 230 Q%g 330 %g 436" % (x, x - 8 + k * 5, x - 16 + k * 10), "none", stroke="#6a4a88", sw=2))
@@ -574,7 +584,7 @@ def beam_marker():
     def b(d):
         g = d.rad([(0, "#ffffff"), (0.4, "#ffc080"), (1, "#ff4000", 0)])
         return circle(24, 24, 24, g) + circle(24, 24, 14, "none", stroke="#ffffff", sw=2)
-    return gfx.sprite(48, 48, b, mode="add", ox=-24, oy=-24)
+    return gfx.sprite(48, 48, b, mode="add")
 
 
 def beam_ray(i):
@@ -585,14 +595,14 @@ def beam_ray(i):
         for k in range(12):
             s += rect(r.uniform(0, 500), r.uniform(18, 30), r.uniform(20, 60), 2, "#ffffff")
         return s
-    return gfx.sprite(536, 48, b, mode="add", oy=-24, repeat=2)
+    return gfx.sprite(536, 48, b, mode="add", repeat=2)
 
 
 def muzzle_flash():
     def b(d):
         g = d.rad([(0, "#ffffff"), (0.3, "#ffb0f0"), (1, "#8000a0", 0)])
         return ellipse(48, 32, 48, 32, g) + poly(star(48, 32, 46, 8, 4), "#ffffff", extra='opacity="0.8"')
-    return gfx.sprite(96, 64, b, mode="add", ox=-48, oy=-8)
+    return gfx.sprite(96, 64, b, mode="add", ox=-14)
 
 
 def boss_poses(body, size, poses, phases=2, rep=6, extra=None):

@@ -43,12 +43,20 @@ def explosion_frames(w, h, n, seed, hot="#fff6d0", mid="#ffa030", cool="#c02810"
             fire = d.rad([(0, hot, 1), (0.35, mid, 1), (0.75, cool, 0.85), (1, cool, 0)])
             bl = d.blur(R * 0.06)
             grow = 0.35 + 0.65 * math.sqrt(t)
-            fade = max(0.0, 1.0 - t * 0.85)
+            fade = max(0.0, 1.0 - t * 0.7)
+            # flame tongues thrown outward early on
+            for k, (a, sp) in enumerate(sparks[:8]):
+                L = R * (0.45 + 0.5 * t) * sp
+                wd = 0.22 * (1 - t)
+                out.append(poly([(cx, cy), (cx + L * math.cos(a - wd), cy + L * math.sin(a - wd)),
+                                 (cx + L * 1.15 * math.cos(a), cy + L * 1.15 * math.sin(a)),
+                                 (cx + L * math.cos(a + wd), cy + L * math.sin(a + wd))], mid,
+                                extra='opacity="%g" filter="%s"' % (0.8 * fade, bl)))
             for bx, by, br in blobs:
                 out.append(circle(cx + bx * R * grow * 1.2, cy + by * R * grow * 1.2, br * R * grow * 1.6,
                                   fire, extra='opacity="%g" filter="%s"' % (fade, bl)))
             core = d.rad([(0, "#ffffff", 1), (0.5, hot, 0.9), (1, mid, 0)])
-            out.append(circle(cx, cy, R * (0.55 - 0.4 * t), core, extra='opacity="%g"' % max(0, 1 - t * 1.2)))
+            out.append(circle(cx, cy, R * (0.6 - 0.35 * t), core, extra='opacity="%g"' % max(0, 1 - t * 0.9)))
             # ring shock wave
             out.append(circle(cx, cy, R * (0.3 + 0.65 * t), "none", stroke=mid, sw=R * 0.08 * (1 - t),
                               extra='opacity="%g" filter="%s"' % (fade, bl)))

@@ -83,7 +83,7 @@ def face(mood):
     def b(d):
         bg = d.lin([(0, ["#402040", "#304070", "#2a5a80", "#3a7a70", "#a07020"][mood]), (1, "#0a1030")])
         return (rect(0, 0, 72, 72, bg) +
-                group(sotika(d, mood), 'transform="translate(-8 -10) scale(0.44)"') +
+                group(sotika(d, mood), 'transform="translate(2 -2) scale(0.34)"') +
                 rect(1, 1, 70, 70, "none", stroke="#c0e0ff", sw=2))
     return gfx.picture(72, 72, b)
 

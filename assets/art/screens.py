@@ -27,13 +27,22 @@ def title_bg(d):
     sky = d.lin([(0, "#0a1030"), (0.5, "#283c7a"), (0.8, "#6a5a90"), (1, "#d08a70")])
     s = [rect(0, 0, 640, 480, sky), bgs.stars(r, 90, 260)]
     s.append(bgs.clouds(d, r, 12, 300, 470, "#f0b0a0", 0.35, 10))
-    # the floating city far off
-    for k in range(7):
-        x = 360 + k * 40
-        h = 40 + (k * 37) % 70
-        s.append(rect(x, 360 - h, 26, h, "#20183a"))
-        s.append(rect(x + 8, 366 - h, 6, 6, "#ffd070"))
-    s.append(path("M340 360 L640 360 L600 400 L380 400 Z", "#20183a"))
+    # the floating city far off: towers with spires and domes on a rock
+    ink = "#20183a"
+    for k in range(9):
+        x = 350 + k * 32
+        h = 40 + (k * 37) % 80
+        w = 22 if k % 3 else 28
+        s.append(rect(x, 360 - h, w, h, ink))
+        if k % 3 == 1:
+            s.append(ellipse(x + w / 2, 360 - h, w / 2 + 2, 12, ink))
+            s.append(rect(x + w / 2 - 1, 360 - h - 24, 2, 14, ink))
+        else:
+            s.append(poly([(x - 2, 360 - h), (x + w / 2, 360 - h - 26), (x + w + 2, 360 - h)], ink))
+        for j in range(int(h // 18)):
+            if (j + k) % 2 == 0:
+                s.append(rect(x + w / 2 - 2, 366 - h + j * 18, 4, 6, "#ffd070"))
+    s.append(path("M330 360 L640 360 L640 372 L600 400 Q500 440 420 404 L350 376 Z", ink))
     s.append(bgs.clouds(d, r, 8, 400, 500, "#3a2a50", 0.95, 12, ry=(20, 40)))
     s.append(craft_big(d, 420, 190, 2.4))
     # streaks behind the craft
@@ -166,6 +175,25 @@ def op_hangar(d):
     return "".join(s)
 
 
+def op_guardians(d):
+    # the five guardians in a row under the sky city's light
+    from art import bosses
+    r = Rand(47)
+    sky = d.lin([(0, "#1a2450"), (0.7, "#3a4c88"), (1, "#8a7ab0")])
+    s = [rect(0, 0, 640, 480, sky), bgs.stars(r, 50, 300, 0.6)]
+    s.append(ellipse(320, 470, 380, 70, "#20183a"))
+    figs = [(bosses.b1_body, 0, 320, 496), (bosses.b2_body, 0, 320, 560), (bosses.b3_body, 0, 360, 536),
+            (bosses.b4_body, 0, 344, 472), (bosses.b5_body, 0, 376, 480)]
+    for k, (fn, pose, w, h) in enumerate(figs):
+        sc = 0.42
+        x = 8 + k * 126 - (w * sc - 126) / 2
+        y = 440 - h * sc
+        halo = d.rad([(0, "#fff8d0", 0.5), (1, "#fff8d0", 0)])
+        s.append(ellipse(x + w * sc / 2, y + h * sc / 2, 70, 110, halo))
+        s.append(group(fn(d, pose, 0), 'transform="translate(%g %g) scale(%g)"' % (x, y, sc)))
+    return "".join(s)
+
+
 def ed_dawn(d):
     # dawn after the long night: the star is gone
     r = Rand(41)
@@ -222,6 +250,7 @@ PICTURES = {
     "images/result.bmp": result_bg,
     "images/gameover.bmp": gameover_bg,
     "images/demo/op_city.bmp": op_city,
+    "images/demo/op_guardians.bmp": op_guardians,
     "images/demo/op_star.bmp": op_star,
     "images/demo/op_hangar.bmp": op_hangar,
     "images/demo/ed_dawn.bmp": ed_dawn,
@@ -247,7 +276,8 @@ def cutins(out):
 
 def tasks():
     t = [{"name": "pic_" + rel.split("/")[-1][:-4], "fn": "picture", "args": (rel,), "outputs": [rel], "cost": 2,
-          "deps": ["art/backgrounds.py", "art/player.py"]} for rel in PICTURES]
+          "deps": ["art/backgrounds.py", "art/player.py", "art/bosses.py", "art/serpent.py", "art/people.py"]}
+         for rel in PICTURES]
     t.append({"name": "title_menu", "fn": "title_menu", "outputs": ["images/title/sprites.ini", "images/title/menu.bmp"]})
     t.append({"name": "pointer", "fn": "pointer", "outputs": ["images/pointer.bmp"]})
     t.append({"name": "cutins", "fn": "cutins", "deps": ["art/people.py", "art/bosses.py"],

@@ -42,16 +42,20 @@ def render(w, h, body, defs=""):
     return render_svg(svg_doc(w, h, body, defs), w, h)
 
 
+def near_key(rgb):
+    """Colours that a 16-bit screen (5-6-5) cannot tell from the key."""
+    return (rgb[..., 0] >= 248) & (rgb[..., 1] < 4) & (rgb[..., 2] >= 248)
+
+
 def flatten_key(rgba, under=(16, 18, 24), threshold=128):
     """RGBA -> RGB with the colour key where alpha is low.  Edge pixels are
     composited on a dark neutral so no key-coloured fringe survives, and any
-    opaque pixel that happens to equal the key is nudged off it."""
+    opaque pixel a 16-bit screen would take for the key is nudged off it."""
     a = rgba[..., 3:4].astype(np.float32) / 255.0
     rgb = rgba[..., :3].astype(np.float32)
     u = np.array(under, dtype=np.float32)
     out = np.clip(rgb * a + u * (1 - a) + 0.5, 0, 255).astype(np.uint8)
-    clash = (out[..., 0] == 255) & (out[..., 1] == 0) & (out[..., 2] == 255)
-    out[clash] = (254, 0, 254)
+    out[near_key(out)] = (240, 16, 240)
     out[rgba[..., 3] < threshold] = KEY
     return out
 
@@ -62,8 +66,7 @@ def flatten_add(rgba):
     additive blit then needs no key test to leave them out."""
     a = rgba[..., 3:4].astype(np.float32) / 255.0
     out = np.clip(rgba[..., :3].astype(np.float32) * a + 0.5, 0, 255).astype(np.uint8)
-    clash = (out[..., 0] == 255) & (out[..., 1] == 0) & (out[..., 2] == 255)
-    out[clash] = (254, 0, 254)
+    out[near_key(out)] = (240, 16, 240)
     return out
 
 
@@ -193,7 +196,7 @@ def contact_sheet(path, title, poses, scale=1.0, cols=8, max_cell=None):
     cells = []
     for i, (name, fs) in enumerate(poses):
         imgs = []
-        for f in fs[:4]:
+        for f in fs[::max(1, (len(fs) + 3) // 4)][:4]:
             rgb = f.rgb.copy()
             h, w, _ = rgb.shape
             key = (rgb[..., 0] == 255) & (rgb[..., 1] == 0) & (rgb[..., 2] == 255)

@@ -96,7 +96,7 @@ def title(song, start, slow=False):
     bass = song.track(3, 43, volume=95, reverb=50)
     timp = song.track(4, 47, volume=90, reverb=60)
     flute = song.track(5, 73, volume=75, reverb=70, pan=40)
-    drums = song.track(9, 48, volume=70, reverb=40)
+    drums = song.track(9, 0, volume=70, reverb=40)
     for rep in range(3):
         s0 = start + rep * P
         melody(song, horn, s0, TITLE_MEL, vel=100 if not slow else 90)
@@ -121,22 +121,25 @@ def title(song, start, slow=False):
 
 # ------------------------------------------------------------------- boss --
 
-BOSS_PROG = "Em C D B Em C D B Am Em Am B C D B B"
+BOSS_PROG = "Em C D B Em C D B Am Em Am B C D B B C D Bm Em C D B B"
 BOSS_MEL = ("E5 .5 G5 .5 B5 1 A5 .5 G5 .5 F#5 .5 G5 .5  E5 1.5 G5 .5 C6 1 B5 1  "
             "A5 .5 F#5 .5 D5 1 A5 .5 B5 .5 A5 .5 F#5 .5  D#5 1 F#5 1 B5 1.5 A5 .5  "
             "B5 .5 A5 .5 G5 1 E5 1 G5 1  C6 1 B5 .5 A5 .5 G5 1 E5 1  F#5 .5 G5 .5 A5 1 D6 1 C6 .5 B5 .5  B5 3 A5 1  "
             "A5 1 C6 1 E6 1.5 D6 .5  B5 2 G5 1 E5 1  A5 .5 B5 .5 C6 1 B5 .5 A5 .5 G5 1  F#5 2 D#5 2  "
-            "E5 .5 G5 .5 C6 1 E6 1 D6 1  D6 1 C6 .5 B5 .5 A5 2  B5 1 D#6 1 F#6 2  F#6 1 E6 .5 D#6 .5 B5 2")
+            "E5 .5 G5 .5 C6 1 E6 1 D6 1  D6 1 C6 .5 B5 .5 A5 2  B5 1 D#6 1 F#6 2  F#6 1 E6 .5 D#6 .5 B5 2  "
+            # the bridge: long notes over a running arpeggio
+            "G5 2 A5 2  F#5 2 A5 2  F#5 3 D5 1  E5 2 G5 2  C6 2 B5 2  A5 2 D6 2  D#6 4  F#6 2 D#6 1 B5 1")
 
 
 def boss(song, start):
-    P = 16 * 4
+    P = 24 * 4
     lead = song.track(0, 81, volume=88, reverb=40, chorus=30, pan=56)
     gtr = song.track(1, 30, volume=78, reverb=30, pan=40)
     bass = song.track(2, 38, volume=100, reverb=20)
     brass = song.track(3, 61, volume=80, reverb=50, pan=88)
     pad = song.track(4, 49, volume=60, reverb=80)
     drums = song.track(9, 0, volume=105, reverb=30)
+    arp = song.track(5, 84, volume=70, reverb=50, pan=76)
     for rep in range(3):
         s0 = start + rep * P
         melody(song, lead, s0, BOSS_MEL, vel=100, legato=0.9)
@@ -145,10 +148,17 @@ def boss(song, start):
             for k in range(8):
                 song.note(bass, s0 + b + k * 0.5, 0.42, root + (12 if k in (3, 7) else 0), 100 if k % 2 == 0 else 85)
             g = 40 + ((r - 40) % 12)
-            for k in range(8):
-                if k in (0, 1, 3, 4, 6, 7):
-                    for p in (g, g + 7, g + 12):
-                        song.note(gtr, s0 + b + k * 0.5, 0.4, p, 95 if k in (0, 3, 6) else 70)
+            if bar < 16:
+                for k in range(8):
+                    if k in (0, 1, 3, 4, 6, 7):
+                        for p in (g, g + 7, g + 12):
+                            song.note(gtr, s0 + b + k * 0.5, 0.4, p, 95 if k in (0, 3, 6) else 70)
+            else:
+                for p in (g, g + 7, g + 12):
+                    song.note(gtr, s0 + b, 3.8, p, 80)
+                tones = voiced(r, iv, 64) + [voiced(r, iv, 64)[0] + 12]
+                for k in range(16):
+                    song.note(arp, s0 + b + k * 0.25, 0.22, tones[[0, 1, 2, 3, 2, 1, 2, 3][k % 8]], 80 if k % 4 == 0 else 62)
             for p in voiced(r, iv, 55):
                 song.note(pad, s0 + b, d, p, 55)
             if bar % 2 == 1:
@@ -262,7 +272,7 @@ def ending(song, start):
 
 PIECES = {
     "title": (title, 96, 16),
-    "boss": (boss, 152, 16),
+    "boss": (boss, 152, 24),
     "gameover": (game_over, 66, 8),
     "result": (result, 128, 8),
     "opening": (opening, 80, 8),

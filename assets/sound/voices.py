@@ -25,7 +25,7 @@ SPEAKERS = {
 
 # the common sounds 14 to 45: (name, speaker, kana) or (name, "jingle", which)
 COMMON = [
-    ("v14_title_call", "sotika", "とるゔぇるんくいすと！"),
+    ("v14_title_call", "sotika", "とるべるんくいすと！"),
     ("v15_title_sky", "sotika", "そらへ、いこう！"),
     ("v16_title_ready", "sotika", "じゅんびは、いい？"),
     ("v17_power_up", "sotika", "ぱわー、あっぷ！"),
@@ -45,7 +45,7 @@ COMMON = [
     ("v31_bonus", "sotika", "ぼーなす！"),
     ("v32_lucky", "sotika", "らっきー！"),
     ("v33_yay", "sotika", "やったね！"),
-    ("v34_city", "narrator", "そらの みやこ、とるゔぇるんくいすと。"),
+    ("v34_city", "narrator", "そらの みやこ、とるべるんくいすと。"),
     ("v35_black_star", "narrator", "あるよる、くろい ほしが のぼった。"),
     ("v36_guardians", "narrator", "まもりびとたちは、やみに そまった。"),
     ("v37_mentor", "mentor", "そてぃか、きみだけが たよりだ。"),

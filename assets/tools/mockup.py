@@ -107,3 +107,54 @@ if __name__ == "__main__":
     top = np.concatenate(shots[:3], axis=1)
     bot = np.concatenate(shots[3:] + [np.zeros_like(shots[0])], axis=1)
     gfx.write_png(sys.argv[2], np.concatenate([top, bot], axis=0))
+
+
+def ranking_screen():
+    scr = load_bmp(os.path.join(DATA, "images/ranking_bg.bmp"))
+    rs, dg = load_set("images/ranking_sprites.ini"), load_set("images/scorebonus_sprites.ini")
+    faces = [load_bmp(os.path.join(DATA, "images/faces/face%d.bmp" % k)) for k in range(5)]
+    names = ["SOTIKA", "ACE", "Z[]", "BEEF", "gab"]
+    for r in range(5):
+        y = 96 + 72 * r
+        blit(scr, rs[40 + r][0], 16, y + 24)
+        blit(scr, (faces[4 - r], 0, 0), 88, y)
+        for i, c in enumerate(names[r]):
+            blit(scr, rs[ord(c) - 65][0], 176 + 32 * i, y + 16)
+        v = 1234567 // (r + 1)
+        x = 600
+        while True:
+            blit(scr, dg[v % 10][0], x, y + 20)
+            v //= 10
+            x -= 24
+            if not v:
+                break
+    blit(scr, rs[51][0], 608, 440)
+    return scr
+
+
+def result_screen():
+    scr = load_bmp(os.path.join(DATA, "images/result.bmp"))
+    dg = load_set("images/scorebonus_sprites.ini")
+
+    def num(v, ux, y, width):
+        x = ux
+        for _ in range(width):
+            blit(scr, dg[v % 10][0], x, y)
+            v //= 10
+            x -= 24
+            if not v:
+                break
+    for i, v in enumerate([52340, 30000, 20000, 75000]):
+        num(v, 552, 120 + 80 * i, 8)
+    num(3, 456, 160, 2)
+    num(4, 448, 240, 2)
+    num(177340, 528, 432, 10)
+    return scr
+
+
+def title_screen(hi=0):
+    scr = load_bmp(os.path.join(DATA, "images/title/title_bg.bmp"))
+    menu = load_set("images/title/sprites.ini")
+    for i in range(2):
+        blit(scr, menu[i + 2 if i == hi else i][0], 100, 300 + 68 * i)
+    return scr
