@@ -273,7 +273,9 @@ TEST_F(StageScene, CountdownFliesThePlayerOutWithItsVoicesAndClearsTheStage) {
         EXPECT_EQ(at(60) - at(89), -58);             // two a frame back, from c = 88 to 60
         EXPECT_EQ(at(15) - at(60), 1125);            // then darting off: 3 at c = 59 up to 47 at c = 15
         EXPECT_EQ(at(1), at(15));
-        if (c.start == 90) EXPECT_EQ(at(89), 300 - 2);
+        if (c.start == 90) {
+            EXPECT_EQ(at(89), 300 - 2);
+        }
     }
 }
 
