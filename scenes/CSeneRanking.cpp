@@ -75,8 +75,7 @@ void CSeneRanking::DrawRow(CFastPlane* plane, const CAppMain* app, int row, int 
     }
 
     // Units first, leftward; leading zeros stay blank and a zero score shows "0".
-    int64_t score = s.m_anScore[row];
-    if (score < 0) score = -score;
+    int score = s.m_anScore[row];
     int place = 0;
     do {
         CSpriteCursor& digit = digitCursors[place];
