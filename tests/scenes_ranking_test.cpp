@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "CSeneRankingEntry.h"
 #include "Platform.h"
 #include "support/GameHarness.h"
+#include "support/SceneProbe.h"
 
 namespace {
 
@@ -430,6 +432,59 @@ TEST_F(RankingScenes, ViewLeavesForANewTitleOnOkOrCancel) {
     CSaveData s = ReadSave();
     EXPECT_EQ(s.m_aszName[3], "RD");
     EXPECT_EQ(s.m_anScore[9], 10000);
+}
+
+TEST_F(RankingScenes, TitleCancelOpensTheViewAndOkBringsBackANewTitle) {
+    WriteRanking(TenRows());
+    test::SoundProbe sounds;
+    std::map<uint64_t, int> scene;
+    std::map<uint64_t, std::vector<uint32_t>> frames;
+    std::vector<int> stack{-1};
+    int scoreAfter = -1;
+    test::RunOptions o;
+    o.maxFrames = 60;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        sounds.SetFrame(f);
+        if (f == 1) Switcher()->ChangeScene(0);
+        b.SetKey(test::kX, f == 3);   // the title's cancel button
+        b.SetKey(test::kZ, f == 30);  // OK in the view
+        scene[f] = SceneNumber();
+        if (f == 20) g_app->m_nScore = 777;
+        if (f == 31) {
+            scoreAfter = g_app->m_nScore;  // the new title's new-game reset
+            stack = Switcher()->GetStack();
+        }
+        if (f == 31 || f == 32) frames[f - 1] = b.LastFrame();
+    };
+    test::RunGame(o);
+    EXPECT_EQ(scene[4], 9);
+    EXPECT_EQ(scene[30], 9);
+    EXPECT_EQ(scene[31], 0);
+    EXPECT_TRUE(stack.empty());
+    EXPECT_EQ(scoreAfter, 0);
+    EXPECT_EQ(test::GuessEffect(frames[30], frames[31]), 19);
+    // The title music runs on through the view.
+    EXPECT_TRUE(sounds.Music(3, 3, false).empty());
+}
+
+TEST_F(RankingScenes, EntryRestartsTheTitleMusic) {
+    WriteRanking(TenRows());
+    test::SoundProbe sounds;
+    test::RunOptions o;
+    o.maxFrames = 6;
+    o.script = [&](kit::HeadlessBackend&, uint64_t f) {
+        sounds.SetFrame(f);
+        if (f == 1) Switcher()->ChangeScene(0);
+        if (f == 3) {
+            g_app->m_nScore = 500000;
+            g_app->m_nStage = 1;
+            Switcher()->ChangeScene(10);
+        }
+    };
+    test::RunGame(o);
+    // Music from files (mode 0): stopped and started again from the beginning.
+    EXPECT_EQ(sounds.Music(3, 3, false), std::vector<int>{0});
+    EXPECT_EQ(sounds.Music(3, 3), std::vector<int>{0});
 }
 
 TEST_F(RankingScenes, ViewIgnoresMouseClicks) {
