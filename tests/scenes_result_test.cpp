@@ -328,8 +328,10 @@ TEST_F(PresentationScene, MissingPicturesStillLeaveTheScenesWorking) {
     EXPECT_EQ(result.score, 10100);
     EXPECT_EQ(result.next, 10);
     EXPECT_EQ(pixel, 0u);
-    // (The only line is the kit's note that the minimal data has no music plug-in.)
-    for (const std::string& l : debug) EXPECT_EQ(l.rfind("CPCMReaderFactory", 0), 0u) << l;
+    // (The only lines are the kit's note that the minimal data has no music
+    // plug-in and the name entry it leads to reporting its own background.)
+    for (const std::string& l : debug)
+        EXPECT_TRUE(l.rfind("CPCMReaderFactory", 0) == 0 || l.rfind("CSeneRankingで、", 0) == 0) << l;
 }
 
 }  // namespace
