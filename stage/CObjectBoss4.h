@@ -1,11 +1,32 @@
-// The fourth stage's boss.
+// The fourth stage's boss: star shots and cogs from its cannon arm, and a
+// drone bay that launches raider cogs across the screen.
 #pragma once
 #include "CEnemyBase.h"
 
 class CObjectBoss4 : public CEnemyBase {
 public:
+    static constexpr int kBoss = 4;
+    static constexpr int kFirstLevel = 2;
+    static constexpr int kBodyLeft = 64;
+
     CObjectBoss4() = default;
     ~CObjectBoss4() override = default;
+
+    void OnMove() override;
+    void OnStart() override;
+    void OnDie() override;
+    void OnDying() override;
+    void OnDestroy() override;
+    void OnHit(int nAttackerType, CGameObject* lpAttacker, int nPart) override;
+    int GetHitRectNum() override { return 4; }
+    void GetHitRect(KitRect* rc, int nPart) override;
+    void SetParam() override;
+
+    // Steps of the shared boss frame.
+    void CountIdle();
+    void RunAttack(int f);
+    void AfterAttackFrame() {}
+    void ChooseAttack();
 
     int m_nPoseTimer = 0;
     unsigned char m_bDying = 0;

@@ -4,10 +4,19 @@
 // of its stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CMyMenu.h"
 #include "CObjectBeam.h"
+#include "CObjectBoss1.h"
+#include "CObjectBoss2.h"
+#include "CObjectBoss3.h"
+#include "CObjectBoss4.h"
+#include "CObjectBoss5.h"
+#include "CSceneShooting.h"
 #include "support/StageObjectsFixture.h"
 
 namespace {
@@ -199,6 +208,684 @@ TEST_F(Bosses, BeamWithNoOnTimeSwitchesAndFadesWithoutHitting) {
     }
     EXPECT_EQ(frames, 48);
     EXPECT_EQ(p->m_bFalling, 0);
+}
+
+// --- the bosses -------------------------------------------------------------
+
+struct BossKind {
+    int type, set, life, score, parts, firstLevel, bodyLeft, draws, voiceBase;
+};
+// voiceBase: the boss's voice 0, sound 34 + 12 k.
+const BossKind kBosses[] = {
+    {16, 5, 400, 4000, 5, 0, 128, 6, 46}, {17, 6, 450, 4500, 4, 1, 64, 5, 58}, {18, 7, 500, 5000, 4, 1, 64, 5, 70},
+    {19, 8, 550, 5500, 4, 2, 64, 5, 82},  {20, 9, 600, 6000, 4, 2, 64, 6, 94},
+};
+
+class BossFight : public Bosses {
+protected:
+    void SetUp() override {
+        Bosses::SetUp();
+        app->m_Random.Seed(20261218);
+    }
+
+    // Made the way the timeline makes a boss: active, placed, not yet started.
+    template <class B = CEnemyBase>
+    B* NewBoss(int type, int x = 320, int y = 0) {
+        auto* b = Make<B>(type);
+        b->SetPos(x, y);
+        b->SetObjectState(eState_Active);
+        app->m_lpBoss = b;
+        return b;
+    }
+    template <class B = CEnemyBase>
+    B* Fighting(int type, int x = 320, int y = 0) {
+        B* b = NewBoss<B>(type, x, y);
+        b->m_nState = eState_Start;
+        MoveFrame();
+        return b;
+    }
+    // Turns the random numbers until the next draw % m + 1 is n.
+    void Force(int n, int m) {
+        for (int i = 0; i < 10000; ++i) {
+            CMtRandom peek = app->m_Random;
+            if (static_cast<int>(peek.Next() % static_cast<uint32_t>(m)) + 1 == n) return;
+            app->m_Random.Next();
+        }
+        FAIL() << "no draw of " << n;
+    }
+    // A shot of the player's, of power 1, standing at (x, y).
+    CMoverBase* PlayerShot(int x, int y) {
+        CMoverBase* s = Mover(x, y, 0, 0, 0);
+        s->m_nPower = 1;
+        s->m_bCollide = 0;
+        return s;
+    }
+    static KitRect Rect(CGameObject* o, int part) {
+        KitRect r;
+        o->GetHitRect(&r, part);
+        return r;
+    }
+};
+
+TEST_F(BossFight, EachBossTakesItsParametersAndWaitsUnhittable) {
+    for (const BossKind& k : kBosses) {
+        SCOPED_TRACE(k.type);
+        auto* b = NewBoss(k.type);
+        EXPECT_EQ(b->m_nSpriteLoader, k.set);
+        EXPECT_EQ(b->m_nDirection, 0);
+        EXPECT_EQ(b->m_nLife, k.life);
+        EXPECT_EQ(b->m_nScore, k.score);
+        EXPECT_EQ(b->m_nSpeed, 4);
+        EXPECT_EQ(b->m_nPower, 1);
+        EXPECT_EQ(b->m_nLayer, 2);
+        EXPECT_EQ(b->m_bHitEnable, 0);
+        EXPECT_EQ(b->GetHitRectNum(), k.parts);
+
+        // Sliding in: nothing moves, nothing hurts, nothing scores.
+        app->m_nLevel = 2;
+        b->m_nIdleCount = 0;
+        for (int f = 0; f < 40; ++f) MoveFrame();
+        EXPECT_EQ(b->m_nIdleCount, 0);
+        EXPECT_EQ(app->m_nLevel, 2);
+        b->OnHit(2, PlayerShot(b->m_nX, b->m_nY), 0);
+        EXPECT_EQ(b->m_nLife, k.life);
+        EXPECT_EQ(app->m_nAddScore, 0);
+
+        b->m_nState = eState_Start;
+        MoveFrame();
+        EXPECT_EQ(b->m_bActivated, 1);
+        EXPECT_EQ(b->m_bHitEnable, 1);
+        EXPECT_EQ(app->m_bTimeBonusRun, 1);
+        EXPECT_EQ(app->m_nLevel, k.firstLevel);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->m_bTimeBonusRun = 0;
+    }
+}
+
+TEST_F(BossFight, DifficultyFollowsTheRemainingLife) {
+    struct Case {
+        int type, life, level;
+    } cases[] = {
+        {16, 400, 0}, {16, 240, 0}, {16, 239, 1}, {16, 120, 1}, {16, 119, 2}, {16, 1, 2},
+        {17, 270, 1}, {17, 269, 2}, {17, 134, 3}, {18, 150, 2}, {18, 149, 3},
+        {19, 330, 2}, {19, 329, 3}, {20, 180, 3}, {20, 179, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.life);
+        auto* b = Fighting(c.type);
+        b->m_nLife = c.life;
+        MoveFrame();
+        EXPECT_EQ(app->m_nLevel, c.level);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+    }
+}
+
+// The start frame counts twice; boss 1's angle clock skips the first count.
+TEST_F(BossFight, FirstChoiceComesAfterThirtyTwoIdleCounts) {
+    for (const BossKind& k : kBosses) {
+        SCOPED_TRACE(k.type);
+        auto* b = NewBoss(k.type);
+        b->m_nState = eState_Start;
+        int choice = -1;
+        for (int f = 0; f < 60 && choice < 0; ++f) {
+            const int before = b->m_nIdleCount;
+            MoveFrame();
+            if (b->m_nIdleCount < before) choice = f;
+        }
+        EXPECT_EQ(choice, k.type == 16 ? 31 : 30);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+    }
+}
+
+TEST_F(BossFight, BossOnesIdleClockSkipsOneFrameATurn) {
+    auto* b = Fighting<CObjectBoss1>(16);
+    b->m_nPoseTimer = 10000;  // no choice gets in the way
+    int counted = 0;
+    for (int f = 0; f < 129 * 3; ++f) {
+        const int before = b->m_nIdleCount;
+        MoveFrame();
+        counted += b->m_nIdleCount - before;
+    }
+    EXPECT_EQ(counted, 128 * 3);
+}
+
+TEST_F(BossFight, ChoiceStartsTheAttackOfTheTable) {
+    struct Case {
+        int type, drawn, previous, offsetX;
+        int attack, pose, time, poseTimer;
+    } cases[] = {
+        {16, 1, 0, 0, 1, 0, 64, 64},    {16, 2, 0, 0, 2, 1, 64, 64},    {16, 3, 0, 0, 3, 1, 16, 80},
+        {16, 3, 3, 0, 0, 0, 0, 0},      {16, 4, 0, 0, 4, 1, 64, 80},    {16, 5, 0, 0, 5, 1, 64, 80},
+        {16, 6, 0, 0, 6, 0, 0, 0},      {17, 3, 0, 0, 3, 1, 64, 64},    {17, 4, 0, 0, 4, 3, 128, 128},
+        {17, 4, 0, -10, 1, 1, 64, 64},  {17, 5, 0, 0, 5, 0, 0, 0},      {18, 4, 0, 0, 4, 3, 128, 128},
+        {18, 4, 0, -10, 4, 3, 128, 128}, {19, 2, 0, 0, 2, 1, 64, 64},   {20, 3, 3, 0, 3, 1, 64, 64},
+        {20, 4, 0, 0, 4, 1, 64, 80},    {20, 5, 0, 0, 5, 3, 128, 128},  {20, 6, 0, 0, 6, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " draws " << c.drawn);
+        NewPlayer(100, 200);
+        auto* b = Fighting(c.type);
+        b->m_nAttack = c.previous;
+        b->m_nOffsetX = c.offsetX;
+        Force(c.drawn, c.type == 16 || c.type == 20 ? 6 : 5);
+        switch (c.type) {
+            case 16: static_cast<CObjectBoss1*>(b)->ChooseAttack(); break;
+            case 17: static_cast<CObjectBoss2*>(b)->ChooseAttack(); break;
+            case 18: static_cast<CObjectBoss3*>(b)->ChooseAttack(); break;
+            case 19: static_cast<CObjectBoss4*>(b)->ChooseAttack(); break;
+            default: static_cast<CObjectBoss5*>(b)->ChooseAttack(); break;
+        }
+        EXPECT_EQ(b->m_nAttack, c.attack);
+        EXPECT_EQ(b->m_nDirection, c.pose);
+        EXPECT_EQ(b->m_nAttackTime, c.time);
+        if (c.type == 16) {
+            auto* b1 = static_cast<CObjectBoss1*>(b);
+            EXPECT_EQ(b1->m_nPoseTimer, c.poseTimer);
+            EXPECT_EQ(b1->m_nKeepX, c.attack == 4 || c.attack == 5 ? 100 : 0);
+        }
+        if (c.type == 20) {
+            auto* b5 = static_cast<CObjectBoss5*>(b);
+            EXPECT_EQ(b5->m_nPoseTimer, c.poseTimer);
+            EXPECT_EQ(b5->m_nKeepY, c.attack == 4 ? 200 : 0);
+            EXPECT_EQ(b5->m_nOffsetX, c.attack == 5 ? 127 : 0);
+            EXPECT_EQ(b5->m_nOffsetY, c.attack == 5 ? 243 : 0);
+        }
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->SetPlayer(nullptr);
+    }
+}
+
+TEST_F(BossFight, HitRectanglesFollowThePoseAndPart) {
+    struct Case {
+        int type, pose, part;
+        KitRect offsets;  // from the boss's position; all zero: empty at it
+    } cases[] = {
+        {16, 0, 0, {144, 264, 216, 312}}, {16, 2, 1, {128, 0, 216, 56}},   {16, 1, 3, {176, 328, 280, 480}},
+        {16, 1, 4, {0, 0, 0, 0}},         {16, 3, 0, {0, 0, 0, 0}},        {16, 0, 5, {0, 0, 0, 0}},
+        {17, 3, 2, {88, 280, 232, 553}},  {17, 2, 2, {0, 0, 0, 0}},        {17, 0, 3, {88, 280, 144, 480}},
+        {18, 1, 3, {128, 288, 312, 488}}, {18, 3, 1, {96, 128, 352, 528}}, {19, 4, 3, {184, 304, 336, 440}},
+        {19, 2, 0, {104, 128, 280, 216}}, {20, 2, 0, {320, 8, 368, 88}},   {20, 3, 2, {0, 0, 0, 0}},
+        {20, 0, 2, {32, 288, 368, 368}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " pose " << c.pose << " part " << c.part);
+        auto* b = NewBoss(c.type, 300, 20);
+        b->SetDirection(c.pose);
+        const KitRect r = Rect(b, c.part);
+        EXPECT_EQ(r.left, 300 + c.offsets.left);
+        EXPECT_EQ(r.top, 20 + c.offsets.top);
+        EXPECT_EQ(r.right, 300 + c.offsets.right);
+        EXPECT_EQ(r.bottom, 20 + c.offsets.bottom);
+    }
+}
+
+TEST_F(BossFight, HitsScoreByPartFlashRedOnTheWeakPointsAndHurtOnce) {
+    struct Case {
+        int type, part, score;
+        bool red;
+    } cases[] = {
+        {16, 0, 50, true}, {16, 1, 20, true}, {16, 2, 10, false}, {16, 3, 10, false},
+        {17, 0, 50, true}, {17, 1, 10, false}, {20, 3, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " part " << c.part);
+        auto* b = Fighting(c.type);
+        const BossKind& k = kBosses[c.type - 16];
+        Sounds();
+        app->m_nAddScore = 0;
+        b->OnHit(2, PlayerShot(b->m_nX + 100, b->m_nY + 100), c.part);
+        EXPECT_EQ(app->m_nAddScore, c.score);
+        EXPECT_EQ(b->m_nColor, c.red ? 0xFF : 0xFFFFFF);
+        EXPECT_EQ(b->m_nLife, k.life - 1);
+        EXPECT_EQ(b->m_nDirection, 2);
+        const std::vector<int> voice = Sounds();
+        ASSERT_EQ(voice.size(), 1u);
+        EXPECT_GE(voice[0], k.voiceBase + 4);
+        EXPECT_LE(voice[0], k.voiceBase + 6);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+    }
+}
+
+TEST_F(BossFight, HurtPoseHoldsSixtyFourFramesDelaysTheAttackAndRestsTheVoice) {
+    auto* b = Fighting<CObjectBoss2>(17);
+    Sounds();
+    b->OnHit(2, PlayerShot(400, 100), 2);
+    EXPECT_EQ(Sounds().size(), 1u);
+    EXPECT_EQ(b->m_nPoseTimer, 64);
+    int restored = -1, hurtVoices = 0, attacks = 0;
+    for (int f = 0; f < 64; ++f) {
+        b->OnHit(2, PlayerShot(400, 100), 2);  // no new pose, no voice
+        hurtVoices += static_cast<int>(Sounds().size());
+        MoveFrame();
+        if (b->m_nAttackTime > 0) ++attacks;
+        if (restored < 0 && b->m_nDirection == 0) restored = f;
+    }
+    EXPECT_EQ(hurtVoices, 0);
+    EXPECT_EQ(attacks, 0);  // 32 idle counts passed long ago, but the pose held the choice
+    EXPECT_EQ(restored, 63);
+    EXPECT_EQ(b->m_nVoiceWait, 0);
+    // The next hurt pose plays again.
+    b->m_nPoseTimer = 0;
+    b->m_nIdleCount = 0;
+    b->OnHit(2, PlayerShot(400, 100), 2);
+    EXPECT_EQ(Sounds().size(), 1u);
+}
+
+TEST_F(BossFight, AfterAttackTwoThePoseStaysUntilTheNextChoice) {
+    auto* b = Fighting<CObjectBoss4>(19);
+    b->m_nIdleCount = 31;
+    b->m_nPoseTimer = 0;
+    Force(2, 5);
+    MoveFrame();
+    ASSERT_EQ(b->m_nAttack, 2);
+    for (int f = 0; f < 70; ++f) MoveFrame();
+    EXPECT_EQ(b->m_nPoseTimer, 0);
+    EXPECT_EQ(b->m_nAttackTime, 0);
+    EXPECT_EQ(b->m_nDirection, 1);
+}
+
+TEST_F(BossFight, TouchingTheBodyHurtsThePlayer) {
+    struct Case {
+        int type, px;
+        bool hit;
+    } cases[] = {
+        // The player's core is (px + 8) to (px + 24); the bodies end at x + 320.
+        {16, 200 + 128 - 24, false}, {16, 200 + 128 - 23, true}, {17, 200 + 64 - 23, true},
+        {17, 200 + 64 - 24, false},  {20, 200 + 320 - 9, true},  {20, 200 + 320 - 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.px);
+        auto* b = NewBoss(c.type, 200, 0);
+        b->m_nState = eState_Start;
+        CPlayerBase* p = NewPlayer(c.px, 200);
+        MoveFrame();
+        EXPECT_EQ(p->m_bFalling, c.hit ? 1 : 0);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->SetPlayer(nullptr);
+    }
+}
+
+TEST_F(BossFight, DeathExplodesForOneTwentyFramesThenScoresAndEndsTheStage) {
+    CPlayerBase* p = NewPlayer(20, 400);
+    CGameObject* meter = Make(14);
+    meter->SetObjectState(eState_Sleep);
+    app->SetLifeMeter(meter);
+    auto* b = Fighting<CObjectBoss1>(16);
+    EXPECT_EQ(meter->m_nState, eState_Active);
+    b->SetDirection(1);  // as in an attack
+    b->m_nPoseTimer = 10;
+    Sounds();
+    b->m_nLife = 1;
+    app->m_nAddScore = 0;
+    app->m_nBossDefeated = 0;
+    app->m_nCombo = 0;
+    app->m_nComboTime = 0;
+    b->OnHit(2, PlayerShot(400, 300), 0);
+    EXPECT_EQ(b->m_nState, eState_Die);
+    EXPECT_EQ(app->m_nAddScore, 50);  // the killing hit still scores its part
+
+    MoveFrame();  // the first death phase begins
+    EXPECT_EQ(b->m_nDirection, 0);
+    EXPECT_EQ(p->m_bInvincible, 1);
+    EXPECT_EQ(app->m_bTimeBonusRun, 0);
+    EXPECT_EQ(Sounds(), (std::vector<int>{53}));
+    const int idle = b->m_nIdleCount;
+    int idleWhileDying = -1;
+
+    int explosions = 0, frames = 1, destroyed = -1;
+    std::vector<int> madePerFrame;
+    int lastId = CGameObject::s_nLastID;
+    while (frames < 200 && destroyed < 0) {
+        MoveFrame();
+        ++frames;
+        int made = 0;
+        for (CGameObject* o : Objects(10))
+            if (o->m_nID > lastId) ++made;
+        lastId = CGameObject::s_nLastID;
+        madePerFrame.push_back(made);
+        explosions += made;
+        if (frames == 122) {
+            // The second phase: the boss is the large explosion now.
+            EXPECT_EQ(b->m_nSpriteLoader, 2);
+            EXPECT_EQ(b->m_nDirection, 39);
+            EXPECT_EQ(meter->m_nState, eState_Sleep);
+            EXPECT_EQ(app->m_nAddScore, 50);
+        }
+        if (frames == 100) idleWhileDying = b->m_nIdleCount;
+        if (app->m_lpBoss == nullptr) destroyed = frames;
+    }
+    EXPECT_EQ(destroyed, 137);
+    EXPECT_EQ(madePerFrame[0], 2);
+    EXPECT_EQ(madePerFrame[119], 2);
+    EXPECT_EQ(explosions, 240 + 14);
+    EXPECT_EQ(app->m_nAddScore, 50 + 4000);
+    EXPECT_EQ(app->m_nStageEndCount, 90);
+    EXPECT_EQ(app->m_nBossDefeated, 1);
+    EXPECT_EQ(app->m_nCombo, 1);
+    EXPECT_EQ(idleWhileDying, idle);  // it stood still while dying
+    EXPECT_EQ(Count(16), 0);
+}
+
+TEST_F(BossFight, FrozenBossStandsStillAndIsNeverDestroyed) {
+    auto* b = Fighting<CObjectBoss3>(18);
+    b->SetObjectState(eState_Sleep);
+    b->SetDirection(0);
+    const int idle = b->m_nIdleCount;
+    for (int f = 0; f < 300; ++f) MoveFrame();
+    EXPECT_EQ(b->m_nIdleCount, idle);
+    EXPECT_EQ(b->m_nAttackTime, 0);
+    EXPECT_EQ(app->m_nBossDefeated, 0);
+    EXPECT_EQ(app->m_lpBoss, b);
+}
+
+// --- the attacks --------------------------------------------------------------
+
+class BossAttack : public BossFight {
+protected:
+    // The boss chooses attack n in the next frame; its first frame runs in the one after.
+    template <class B>
+    B* Attacking(int type, int n, int x = 320, int y = 0) {
+        B* b = Fighting<B>(type, x, y);
+        b->m_nIdleCount = 40;
+        b->m_nPoseTimer = 0;
+        b->m_nAttack = 0;
+        Force(n, type == 16 || type == 20 ? 6 : 5);
+        MoveFrame();
+        EXPECT_EQ(b->m_nAttack, n);
+        return b;
+    }
+    // Objects of a type made since the last call.
+    int NewObjects(int type) {
+        int n = 0;
+        for (CGameObject* o : Objects(type))
+            if (o->m_nID > m_nSeen && o->m_nState != eState_Destroy) ++n;
+        m_nSeen = CGameObject::s_nLastID;
+        return n;
+    }
+    int m_nSeen = 0;
+};
+
+TEST_F(BossAttack, FanAttacksWaitOneFrameOthersFireAtOnce) {
+    struct Case {
+        int type, attack, objectType;
+        bool firstFrame;
+    } cases[] = {
+        {16, 1, 2, false}, {16, 2, 15, false}, {19, 2, 2, false},
+        {16, 4, 2, true},  {19, 1, 2, true},   {20, 2, 2, true}, {20, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " attack " << c.attack);
+        CEnemyBase* b = nullptr;
+        switch (c.type) {
+            case 16: b = Attacking<CObjectBoss1>(16, c.attack); break;
+            case 17: b = Attacking<CObjectBoss2>(17, c.attack); break;
+            case 19: b = Attacking<CObjectBoss4>(19, c.attack); break;
+            default: b = Attacking<CObjectBoss5>(20, c.attack); break;
+        }
+        NewObjects(c.objectType);
+        Sounds();
+        MoveFrame();  // f = its length
+        EXPECT_EQ(NewObjects(c.objectType) > 0, c.firstFrame);
+        const std::vector<int> voice = Sounds();
+        ASSERT_EQ(voice.size(), 1u);
+        EXPECT_TRUE(voice[0] == kBosses[c.type - 16].voiceBase + 1 || voice[0] == kBosses[c.type - 16].voiceBase + 2);
+        int later = 0;
+        for (int f = 0; f < 63; ++f) {
+            MoveFrame();
+            later += NewObjects(c.objectType);
+        }
+        EXPECT_GT(later, 0);
+        EXPECT_EQ(b->m_nAttackTime, 0);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+    }
+}
+
+TEST_F(BossAttack, BossOneFiresItsBeamAfterTheMuzzleFlash) {
+    auto* b = Attacking<CObjectBoss1>(16, 3, 300, 10);
+    Sounds();
+    MoveFrame();  // f = 16
+    std::vector<CGameObject*> flashes = Objects(3);
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_EQ(flashes[0]->m_nOffsetX, 120);
+    EXPECT_EQ(flashes[0]->m_nOffsetY, 198);
+    EXPECT_EQ(flashes[0]->GetParent(), b);
+    EXPECT_EQ(app->m_bWhiteFill, 1);
+    const std::vector<int> voice = Sounds();
+    ASSERT_EQ(voice.size(), 1u);
+    EXPECT_TRUE(voice[0] == 47 || voice[0] == 48);
+    for (int f = 15; f >= 2; --f) MoveFrame();
+    EXPECT_EQ(Count(21), 0);
+    MoveFrame();  // f = 1
+    std::vector<CGameObject*> beams = Objects(21);
+    ASSERT_EQ(beams.size(), 1u);
+    auto* beam = static_cast<CObjectBeam*>(beams[0]);
+    EXPECT_EQ(beam->GetParent(), b);
+    EXPECT_EQ(beam->m_nMarkPose, 6);
+    EXPECT_EQ(beam->m_nBeamPose, 7);
+    EXPECT_EQ(beam->m_nBeamX, -418);
+    EXPECT_EQ(beam->m_nBeamY, 244);
+    EXPECT_EQ(beam->m_nOnTime, 24);
+    EXPECT_EQ(beam->m_nOffsetX, 118);
+    EXPECT_EQ(beam->m_nOffsetY, 244);
+    EXPECT_EQ(b->m_nAttackTime, 0);
+}
+
+TEST_F(BossAttack, BossTwoSwoopsLeftAlongASineAndFliesBack) {
+    auto* b = Attacking<CObjectBoss2>(17, 4, 320, 0);
+    b->m_nWorkA = 96;  // as raised by 96 idle frames
+    std::vector<int> ys;
+    for (int f = 128; f >= 1; --f) {
+        MoveFrame();
+        ys.push_back(b->m_nOffsetY);
+    }
+    EXPECT_EQ(b->m_nOffsetX, -256);
+    EXPECT_EQ(b->m_nX, 320 - 256);
+    int highest = 0, lowest = 0;
+    for (int y : ys) {
+        highest = std::max(highest, y);
+        lowest = std::min(lowest, y);
+    }
+    EXPECT_EQ(highest, 96);
+    EXPECT_EQ(lowest, -96);
+    // Idle again: back 2 pixels a frame; a swoop drawn on the way is attack 1.
+    const int lastY = b->m_nOffsetY;
+    b->m_nPoseTimer = 0;
+    for (int f = 0; f < 10; ++f) MoveFrame();
+    EXPECT_EQ(b->m_nOffsetX, -256 + 20);
+    EXPECT_EQ(b->m_nOffsetY, lastY);
+    b->m_nIdleCount = 40;
+    Force(4, 5);
+    MoveFrame();
+    EXPECT_EQ(b->m_nAttack, 1);
+}
+
+TEST_F(BossAttack, BossThreesSatellitesMeetAndLeave) {
+    auto* b = Attacking<CObjectBoss3>(18, 4, 300, 0);
+    const int meetX = 300 + 216, meetY = 316;
+    for (int f = 128; f > 96; --f) MoveFrame();
+    EXPECT_EQ(Count(15), 0);
+    MoveFrame();  // f = 96: made and stepped once
+    std::vector<CGameObject*> sats = Objects(15);
+    ASSERT_EQ(sats.size(), 8u);
+    EXPECT_EQ(sats[0]->m_nX, meetX - 512 + 8);
+    EXPECT_EQ(sats[0]->m_nY, meetY - 512 + 8);
+    EXPECT_EQ(sats[6]->m_nX, meetX);
+    EXPECT_EQ(sats[6]->m_nY, meetY + 512 - 8);
+    EXPECT_EQ(sats[0]->m_nLife, 65535);
+    EXPECT_EQ(sats[0]->m_nDirection, 10);
+    EXPECT_EQ(b->m_anSatelliteID[0], sats[0]->m_nID);
+    // One is shot down on the way.
+    sats[3]->m_nState = eState_Destroy;
+    for (int f = 95; f >= 33; --f) MoveFrame();
+    for (int i : {0, 1, 2, 4, 5, 6, 7}) {
+        EXPECT_EQ(sats[i]->m_nX, meetX) << i;
+        EXPECT_EQ(sats[i]->m_nY, meetY) << i;
+    }
+    EXPECT_EQ(Count(15), 7);  // not replaced within the attack
+    for (int f = 32; f > 1; --f) MoveFrame();
+    EXPECT_EQ(Count(15), 7);
+    MoveFrame();  // f = 1: released
+    EXPECT_EQ(Count(15), 0);
+    // The one shot down keeps its id until the next attack replaces it.
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(b->m_anSatelliteID[i] != 0, i == 3) << i;
+}
+
+TEST_F(BossAttack, BossFourLaunchesTwentyRaidersFromTheRightEdge) {
+    auto* b = Attacking<CObjectBoss4>(19, 4, 320, 0);
+    int made = 0;
+    for (int f = 128; f >= 1; --f) {
+        MoveFrame();
+        if (f == 96) EXPECT_EQ(b->m_nDirection, 4);
+        for (CGameObject* o : Objects(15)) {
+            if (o->m_nID <= m_nSeen) continue;
+            ++made;
+            EXPECT_EQ(o->m_nY >= 0 && o->m_nY < 380, true);
+        }
+        m_nSeen = CGameObject::s_nLastID;
+    }
+    EXPECT_EQ(made, 20);
+}
+
+TEST_F(BossAttack, BossFivesRingShrinksAboutTheShakingCoreThenSprays) {
+    auto* b = Attacking<CObjectBoss5>(20, 5, 200, 60);
+    EXPECT_EQ(b->m_nOffsetX, 127);
+    for (int f = 128; f > 96; --f) {
+        MoveFrame();
+        EXPECT_GE(b->m_nOffsetX, 116);
+        EXPECT_LE(b->m_nOffsetX, 123);
+        EXPECT_GE(b->m_nOffsetY, 239);
+        EXPECT_LE(b->m_nOffsetY, 246);
+    }
+    MoveFrame();  // f = 96
+    std::vector<CGameObject*> ring;
+    for (int id : b->m_anRingID) ring.push_back(CGameObject::FindById(id));
+    for (CGameObject* o : ring) ASSERT_NE(o, nullptr);
+    // Bullet 0 lies at angle 0, bullet 4 at angle 128: radius 64.
+    EXPECT_EQ(ring[0]->m_nX, b->m_nX + 60 + 64);
+    EXPECT_EQ(ring[0]->m_nY, b->m_nY + 59);
+    EXPECT_EQ(ring[4]->m_nX, b->m_nX + 60);
+    EXPECT_EQ(ring[4]->m_nY, b->m_nY + 59 + 64);
+    for (int f = 95; f >= 33; --f) MoveFrame();
+    EXPECT_EQ(ring[0]->m_nX, b->m_nX + 60 + 1);  // radius 1 at f = 33
+    EXPECT_EQ(ring[8]->m_nX, b->m_nX + 60 - 1);
+    NewObjects(2);
+    MoveFrame();  // f = 32: released, nothing fired
+    for (int id : b->m_anRingID) EXPECT_EQ(id, 0);
+    EXPECT_EQ(NewObjects(2), 0);
+    int sprayed = 0;
+    for (int f = 31; f >= 1; --f) {
+        MoveFrame();
+        sprayed += NewObjects(2);
+    }
+    EXPECT_GT(sprayed, 0);
+    EXPECT_EQ(b->m_nAttackTime, 0);
+    EXPECT_EQ(b->m_nOffsetX, 0);
+    EXPECT_EQ(b->m_nOffsetY, 0);
+}
+
+// --- a boss fought to the end of its stage ------------------------------------
+
+CSceneSwitcher* Switcher() { return g_app ? g_app->m_ScreenTransition.GetSceneSwitcher() : nullptr; }
+int SceneNumber() { return Switcher() ? Switcher()->GetCurrentNumber() : -1; }
+
+class BossStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::make_unique<test::TempDir>("boss");
+        CErrorLog::SetObserver([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        TargetList::Clear();
+        CErrorLog::SetObserver(nullptr);
+        dir.reset();
+    }
+    std::unique_ptr<test::TempDir> dir;
+    std::vector<std::string> log;
+};
+
+TEST_F(BossStage, TheFirstBossEntersFightsDiesAndTheStageGoesToTheResult) {
+    if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
+    int bossAt170 = -1, bossX239 = -1, fighting = -1, timeRun = -1, level = -1;
+    uint64_t killedIn = 0, destroyedIn = 0, resultIn = 0;
+    int defeated = -1, endCount = -1, timeBonus = -1;
+    CGameObject* standIn = nullptr;
+    test::RunOptions o;
+    o.maxFrames = 700;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 1) {
+            g_app->m_nStage = 0;
+            g_app->m_nScore = 0;
+            g_app->m_nAddScore = 0;
+            g_app->m_nLife = 3;
+            g_app->m_nShotPower = 0;
+            g_app->m_nGauge = 50;
+            g_app->m_nChara = 0;
+            g_app->m_nStyle = 0;
+            g_app->m_nBossDefeated = 0;
+            Switcher()->ChangeScene(2);
+            return;
+        }
+        if (resultIn) return;
+        if (SceneNumber() == 7) {
+            resultIn = f;
+            return;
+        }
+        // Until the stage's timeline brings the boss, the test brings it the same way.
+        if (f == 161 && !g_app->m_lpBoss) {
+            standIn = g_app->CreateObject(16);
+            standIn->SetObjectState(eState_Active);
+            g_app->m_lpBoss = standIn;
+        }
+        if (standIn && f >= 161 && f <= 240) standIn->SetPos(std::max(320, 640 - 4 * static_cast<int>(f - 160)), 0);
+        if (standIn && f == 241) standIn->m_nState = eState_Start;
+        CGameObject* boss = g_app->m_lpBoss;
+        if (f == 171) bossAt170 = boss ? boss->m_nObjectType : 0;
+        if (f == 240 && boss) bossX239 = boss->m_nX;
+        if (f == 260 && boss) {
+            fighting = boss->m_nState == eState_Active && static_cast<CEnemyBase*>(boss)->m_bActivated;
+            timeRun = g_app->m_bTimeBonusRun;
+            level = g_app->m_nLevel;
+        }
+        // The player holds its place in front of the boss's body, shooting,
+        // kept out of harm so that the run does not hang on the boss's aim.
+        if (CPlayerBase* p = g_app->GetPlayer(); p && f >= 250) {
+            p->SetPos(100, 150);
+            p->m_bInvincible = 1;
+        }
+        b.SetKey(test::kZ, f >= 250);
+        if (f == 300 && boss) boss->m_nLife = 3;
+        if (!killedIn && boss && boss->m_nState >= eState_Die) killedIn = f;
+        if (killedIn && !destroyedIn && !g_app->m_lpBoss) {
+            destroyedIn = f;
+            defeated = g_app->m_nBossDefeated;
+            endCount = g_app->m_nStageEndCount;
+            timeBonus = g_app->m_nTimeBonus;
+        }
+    };
+    test::RunGame(o);
+
+    EXPECT_EQ(bossAt170, 16);
+    EXPECT_EQ(bossX239, 320);
+    EXPECT_EQ(fighting, 1);
+    EXPECT_EQ(timeRun, 1);
+    EXPECT_EQ(level, 0);
+    ASSERT_GT(killedIn, 300u);
+    EXPECT_EQ(destroyedIn, killedIn + 137);
+    EXPECT_EQ(defeated, 1);
+    EXPECT_EQ(endCount, 90);
+    EXPECT_GT(timeBonus, 0);
+    // The script sees each frame's outcome at the top of the next: the stage
+    // ends in the 90th frame after the destruction's.
+    EXPECT_EQ(resultIn, destroyedIn + 90);
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ class Enemy : public StageObjectsTest {
 protected:
     // An enemy of that type standing still, already active, w x h at (x, y).
     CEnemyBase* Foe(int type, int x, int y, int w, int h, int life = 100) {
-        auto* e = Make<CEnemyBase>(type);
+        // A boss here is the enemy base's part of one, without a real boss's
+        // own frame and death: a shootable enemy numbered as a boss.
+        auto* e = Make<CEnemyBase>(type >= 16 ? 15 : type);
+        e->m_nObjectType = type;
         e->SetSprite(0);
         e->AddMoveStep(NewMoveStep(0, 0, 0, 0, life, 0, 0, 0, 255, 0, 0, 0));
         e->SetPos(x, y);

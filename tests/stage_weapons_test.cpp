@@ -145,7 +145,9 @@ TEST_F(Weapons, SweepStrikesEverythingInItsFirstFourMovesThenOnlyWhatItCovers) {
     CPlayerBase* p = NewPlayer(100, 300);
     Frame();
     CGameObject* enemy = Still(15, 600, 400, 1);
-    CGameObject* boss = Still(16, 600, 20, 1);
+    // One part, as a stand-in for a boss: the real ones have several.
+    CGameObject* boss = Still(15, 600, 20, 1);
+    boss->m_nObjectType = 16;
     Still(2, 500, 400, 1);
     CGameObject* ownShot = Still(2, 500, 20, 0);
     Frame();
