@@ -457,6 +457,7 @@ TEST_F(BossFight, HurtPoseHoldsSixtyFourFramesDelaysTheAttackAndRestsTheVoice) {
     b->OnHit(2, PlayerShot(400, 100), 2);
     EXPECT_EQ(Sounds().size(), 1u);
     EXPECT_EQ(b->m_nPoseTimer, 64);
+    EXPECT_EQ(b->m_nVoiceWait, 30);
     int restored = -1, hurtVoices = 0, attacks = 0;
     for (int f = 0; f < 64; ++f) {
         b->OnHit(2, PlayerShot(400, 100), 2);  // no new pose, no voice
@@ -675,6 +676,68 @@ TEST_F(BossAttack, BossOneFiresItsBeamAfterTheMuzzleFlash) {
     EXPECT_EQ(beam->m_nOffsetX, 118);
     EXPECT_EQ(beam->m_nOffsetY, 244);
     EXPECT_EQ(b->m_nAttackTime, 0);
+}
+
+TEST_F(BossAttack, SpiralShotsTrailThirtyTwo) {
+    for (int type : {16, 20}) {
+        SCOPED_TRACE(type);
+        if (type == 16) {
+            Attacking<CObjectBoss1>(16, 4);
+        } else {
+            Attacking<CObjectBoss5>(20, 1);
+        }
+        NewObjects(2);
+        MoveFrame();
+        std::vector<CGameObject*> shots = Objects(2);
+        ASSERT_FALSE(shots.empty());
+        EXPECT_EQ(static_cast<CMoverBase*>(shots.back())->m_nTrailLength, 32);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+    }
+}
+
+TEST_F(BossAttack, DroppedBlocksFallAboveWhereThePlayerWasWhenChosen) {
+    struct Case {
+        int type, attack, flashX, flashY, voice;
+    } cases[] = {{16, 5, -80, 160, 49}, {20, 4, -32, 56, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CPlayerBase* p = NewPlayer(300, 200);
+        CEnemyBase* b = c.type == 16 ? static_cast<CEnemyBase*>(Attacking<CObjectBoss1>(16, c.attack, 320, 0))
+                                     : Attacking<CObjectBoss5>(20, c.attack, 320, 0);
+        p->SetPos(100, 100);  // the drop goes where the player was at the choice
+        Sounds();
+        MoveFrame();  // f = 64
+        std::vector<CGameObject*> flashes = Objects(3);
+        ASSERT_EQ(flashes.size(), 1u);
+        EXPECT_EQ(flashes[0]->m_nOffsetX, c.flashX);
+        EXPECT_EQ(flashes[0]->m_nOffsetY, c.flashY);
+        const std::vector<int> voice = Sounds();
+        ASSERT_EQ(voice.size(), 1u);
+        if (c.voice > 0) EXPECT_EQ(voice[0], c.voice);
+        for (int f = 63; f > 16; --f) MoveFrame();
+        NewObjects(2);
+        MoveFrame();  // f = 16
+        std::vector<CGameObject*> shots = Objects(2);
+        ASSERT_FALSE(shots.empty());
+        EXPECT_EQ(shots.back()->m_nX, 300 - 96);
+        EXPECT_EQ(shots.back()->m_nY, -400);
+        EXPECT_EQ(b->m_nAttackTime, 15);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->SetPlayer(nullptr);
+    }
+}
+
+TEST_F(BossAttack, BossFivesMuzzleFlashIsDrawnOverTheFrameWhenItFires) {
+    Attacking<CObjectBoss5>(20, 3, 200, 60);
+    plane.SetFillColor(0);
+    plane.Clear();
+    MoveFrame();  // f = 64: a volley
+    EXPECT_NE(plane.GetPixelARGB(200, 60 + 88) & 0xFFFFFF, 0u);
+    plane.Clear();
+    MoveFrame();  // f = 63: none
+    EXPECT_EQ(plane.GetPixelARGB(200, 60 + 88) & 0xFFFFFF, 0u);
 }
 
 TEST_F(BossAttack, BossTwoSwoopsLeftAlongASineAndFliesBack) {
