@@ -875,80 +875,97 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(BossStage, TheFirstBossEntersFightsDiesAndTheStageGoesToTheResult) {
+// Each boss on the game's data: it slides in, fights long enough for several
+// attacks, and once shot down the stage goes to the result tally. Every pose
+// an attack takes or fires must exist in the boss's sprite set.
+TEST_F(BossStage, EachBossEntersFightsDiesAndTheStageGoesToTheResult) {
     if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
-    int bossAt170 = -1, bossX239 = -1, fighting = -1, timeRun = -1, level = -1;
-    uint64_t killedIn = 0, destroyedIn = 0, resultIn = 0;
-    int defeated = -1, endCount = -1, timeBonus = -1;
-    CGameObject* standIn = nullptr;
-    test::RunOptions o;
-    o.maxFrames = 700;
-    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
-        if (f == 1) {
-            g_app->m_nStage = 0;
-            g_app->m_nScore = 0;
-            g_app->m_nAddScore = 0;
-            g_app->m_nLife = 3;
-            g_app->m_nShotPower = 0;
-            g_app->m_nGauge = 50;
-            g_app->m_nChara = 0;
-            g_app->m_nStyle = 0;
-            g_app->m_nBossDefeated = 0;
-            Switcher()->ChangeScene(2);
-            return;
-        }
-        if (resultIn) return;
-        if (SceneNumber() == 7) {
-            resultIn = f;
-            return;
-        }
-        // Until the stage's timeline brings the boss, the test brings it the same way.
-        if (f == 161 && !g_app->m_lpBoss) {
-            standIn = g_app->CreateObject(16);
-            standIn->SetObjectState(eState_Active);
-            g_app->m_lpBoss = standIn;
-        }
-        if (standIn && f >= 161 && f <= 240) standIn->SetPos(std::max(320, 640 - 4 * static_cast<int>(f - 160)), 0);
-        if (standIn && f == 241) standIn->m_nState = eState_Start;
-        CGameObject* boss = g_app->m_lpBoss;
-        if (f == 171) bossAt170 = boss ? boss->m_nObjectType : 0;
-        if (f == 240 && boss) bossX239 = boss->m_nX;
-        if (f == 260 && boss) {
-            fighting = boss->m_nState == eState_Active && static_cast<CEnemyBase*>(boss)->m_bActivated;
-            timeRun = g_app->m_bTimeBonusRun;
-            level = g_app->m_nLevel;
-        }
-        // The player holds its place in front of the boss's body, shooting,
-        // kept out of harm so that the run does not hang on the boss's aim.
-        if (CPlayerBase* p = g_app->GetPlayer(); p && f >= 250) {
-            p->SetPos(100, 150);
-            p->m_bInvincible = 1;
-        }
-        b.SetKey(test::kZ, f >= 250);
-        if (f == 300 && boss) boss->m_nLife = 3;
-        if (!killedIn && boss && boss->m_nState >= eState_Die) killedIn = f;
-        if (killedIn && !destroyedIn && !g_app->m_lpBoss) {
-            destroyedIn = f;
-            defeated = g_app->m_nBossDefeated;
-            endCount = g_app->m_nStageEndCount;
-            timeBonus = g_app->m_nTimeBonus;
-        }
-    };
-    test::RunGame(o);
+    constexpr uint64_t kWeaken = 850;  // the boss fights 600 frames before its life is cut down
+    for (int stage = 0; stage < 5; ++stage) {
+        SCOPED_TRACE(stage);
+        log.clear();
+        const int type = 16 + stage, y = stage == 4 ? 60 : 0;
+        int bossAt170 = -1, bossX239 = -1, bossY239 = -1, fighting = -1, timeRun = -1, level = -1;
+        uint64_t killedIn = 0, destroyedIn = 0, resultIn = 0;
+        int defeated = -1, endCount = -1, timeBonus = -1;
+        CGameObject* standIn = nullptr;
+        test::RunOptions o;
+        o.maxFrames = kWeaken + 400;
+        o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+            if (f == 1) {
+                g_app->m_nStage = stage;
+                g_app->m_nScore = 0;
+                g_app->m_nAddScore = 0;
+                g_app->m_nLife = 3;
+                g_app->m_nShotPower = 0;
+                g_app->m_nGauge = 50;
+                g_app->m_nChara = 0;
+                g_app->m_nStyle = 0;
+                g_app->m_nBossDefeated = 0;
+                Switcher()->ChangeScene(2 + stage);
+                return;
+            }
+            if (resultIn) return;
+            if (SceneNumber() == 7) {
+                resultIn = f;
+                return;
+            }
+            // Until the stage's timeline brings the boss, the test brings it the same way.
+            if (f == 161 && !g_app->m_lpBoss) {
+                standIn = g_app->CreateObject(type);
+                standIn->SetObjectState(eState_Active);
+                g_app->m_lpBoss = standIn;
+            }
+            if (standIn && f >= 161 && f <= 240) standIn->SetPos(std::max(320, 640 - 4 * static_cast<int>(f - 160)), y);
+            if (standIn && f == 241) standIn->m_nState = eState_Start;
+            CGameObject* boss = g_app->m_lpBoss;
+            if (f == 171) bossAt170 = boss ? boss->m_nObjectType : 0;
+            if (f == 240 && boss) {
+                bossX239 = boss->m_nX;
+                bossY239 = boss->m_nY;
+            }
+            if (f == 260 && boss) {
+                fighting = boss->m_nState == eState_Active && static_cast<CEnemyBase*>(boss)->m_bActivated;
+                timeRun = g_app->m_bTimeBonusRun;
+                level = g_app->m_nLevel;
+            }
+            // The player holds its place in front of the boss's body, shooting,
+            // kept out of harm so that the run does not hang on the boss's aim.
+            if (CPlayerBase* p = g_app->GetPlayer(); p && f >= 250) {
+                p->SetPos(100, 150);
+                p->m_bInvincible = 1;
+            }
+            b.SetKey(test::kZ, f >= 250);
+            if (f == kWeaken && boss) boss->m_nLife = 3;
+            if (!killedIn && boss && boss->m_nState >= eState_Die) killedIn = f;
+            if (killedIn && !destroyedIn && !g_app->m_lpBoss) {
+                destroyedIn = f;
+                defeated = g_app->m_nBossDefeated;
+                endCount = g_app->m_nStageEndCount;
+                timeBonus = g_app->m_nTimeBonus;
+            }
+        };
+        test::RunGame(o);
 
-    EXPECT_EQ(bossAt170, 16);
-    EXPECT_EQ(bossX239, 320);
-    EXPECT_EQ(fighting, 1);
-    EXPECT_EQ(timeRun, 1);
-    EXPECT_EQ(level, 0);
-    ASSERT_GT(killedIn, 300u);
-    EXPECT_EQ(destroyedIn, killedIn + 137);
-    EXPECT_EQ(defeated, 1);
-    EXPECT_EQ(endCount, 90);
-    EXPECT_GT(timeBonus, 0);
-    // The script sees each frame's outcome at the top of the next: the stage
-    // ends in the 90th frame after the destruction's.
-    EXPECT_EQ(resultIn, destroyedIn + 90);
+        EXPECT_EQ(bossAt170, type);
+        EXPECT_EQ(bossX239, 320);
+        EXPECT_EQ(bossY239, y);
+        EXPECT_EQ(fighting, 1);
+        EXPECT_EQ(timeRun, 1);
+        EXPECT_EQ(level, kBosses[stage].firstLevel);
+        ASSERT_GT(killedIn, kWeaken);
+        EXPECT_EQ(destroyedIn, killedIn + 137);
+        EXPECT_EQ(defeated, 1);
+        EXPECT_EQ(endCount, 90);
+        EXPECT_GT(timeBonus, 0);
+        // The script sees each frame's outcome at the top of the next: the stage
+        // ends in the 90th frame after the destruction's.
+        EXPECT_EQ(resultIn, destroyedIn + 90);
+        for (const std::string& line : log) {
+            EXPECT_EQ(line.find("SetDirection"), std::string::npos) << line;
+            EXPECT_EQ(line.find("の作成に失敗"), std::string::npos) << line;
+        }
+    }
 }
 
 }  // namespace
