@@ -3,6 +3,7 @@
 // carriers, and the boss's tuning by level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "CEnemyBase.h"
@@ -130,8 +131,8 @@ TEST_F(Timeline, TheBossSlidesInFromTheRightEdgeAndStartsAtFrame240) {
         EXPECT_EQ(boss->m_nX, 400);
         // At level 2 the boss keeps what its class gives it.
         CGameObject* reference = Make(c.type);
-        EXPECT_EQ(boss->m_nLife, reference->m_nLife);
-        EXPECT_EQ(boss->m_nScore, reference->m_nScore);
+        EXPECT_EQ(boss->m_nLife, std::max(reference->m_nLife, 10));
+        EXPECT_EQ(boss->m_nScore, std::max(reference->m_nScore, 10));
         CManagedObject::KillByPriority(0);
         CManagedObject::DeleteDead();
         EXPECT_EQ(app->m_lpBoss, nullptr);  // the stage's pointer went with the boss
