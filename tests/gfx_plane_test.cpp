@@ -12,7 +12,7 @@
 namespace {
 
 // Builds a BMP file in memory. pixels: 0xAARRGGBB, top row first.
-struct BmpSpec {
+struct BmpFixture {
     int width = 2, height = 2;
     int bits = 24;
     int compression = 0;
@@ -34,7 +34,7 @@ uint32_t Pack(uint32_t argb, uint32_t mask, int fromShift) {
     return v << shift & mask;
 }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<uint8_t> MakeBmp(const BmpFixture& s) {
     std::vector<uint8_t> h;
     Put32(h, s.headerSize);
     if (s.headerSize == 12) {
@@ -105,23 +105,23 @@ void Fill(CFastPlane& p, int w, int h, int t, const std::vector<uint32_t>& rgb) 
 
 TEST(PlaneLoad, EveryDepthAndLayoutReadsTheSamePicture) {
     DisplayType32 d32;
-    struct Case { const char* name; BmpSpec spec; };
+    struct Case { const char* name; BmpFixture bmp; };
     std::vector<Case> cases;
-    BmpSpec s24; s24.pixels = kFour; cases.push_back({"24 bottom-up", s24});
-    BmpSpec s24t = s24; s24t.topDown = true; cases.push_back({"24 top-down", s24t});
-    BmpSpec s32 = s24; s32.bits = 32; cases.push_back({"32 rgb", s32});
-    BmpSpec s32f = s32; s32f.compression = 3; s32f.masks = {0xFF, 0xFF00, 0xFF0000}; cases.push_back({"32 bitfields", s32f});
-    BmpSpec s16 = s24; s16.bits = 16; cases.push_back({"16 555", s16});
-    BmpSpec s565 = s16; s565.compression = 3; s565.masks = {0xF800, 0x7E0, 0x1F}; cases.push_back({"16 565", s565});
-    BmpSpec s565v4 = s565; s565v4.headerSize = 108; s565v4.masks.push_back(0); cases.push_back({"16 565 v4", s565v4});
-    BmpSpec s8 = s24; s8.bits = 8; s8.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}; s8.pixels = {0, 1, 2, 3};
+    BmpFixture s24; s24.pixels = kFour; cases.push_back({"24 bottom-up", s24});
+    BmpFixture s24t = s24; s24t.topDown = true; cases.push_back({"24 top-down", s24t});
+    BmpFixture s32 = s24; s32.bits = 32; cases.push_back({"32 rgb", s32});
+    BmpFixture s32f = s32; s32f.compression = 3; s32f.masks = {0xFF, 0xFF00, 0xFF0000}; cases.push_back({"32 bitfields", s32f});
+    BmpFixture s16 = s24; s16.bits = 16; cases.push_back({"16 555", s16});
+    BmpFixture s565 = s16; s565.compression = 3; s565.masks = {0xF800, 0x7E0, 0x1F}; cases.push_back({"16 565", s565});
+    BmpFixture s565v4 = s565; s565v4.headerSize = 108; s565v4.masks.push_back(0); cases.push_back({"16 565 v4", s565v4});
+    BmpFixture s8 = s24; s8.bits = 8; s8.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}; s8.pixels = {0, 1, 2, 3};
     cases.push_back({"8", s8});
-    BmpSpec s4 = s8; s4.bits = 4; cases.push_back({"4", s4});
-    BmpSpec s8c = s8; s8c.headerSize = 12; cases.push_back({"8 core", s8c});
-    BmpSpec s1; s1.width = 2; s1.height = 2; s1.bits = 1; s1.palette = {0x000000, 0xFFFFFF}; s1.pixels = {1, 0, 0, 1};
+    BmpFixture s4 = s8; s4.bits = 4; cases.push_back({"4", s4});
+    BmpFixture s8c = s8; s8c.headerSize = 12; cases.push_back({"8 core", s8c});
+    BmpFixture s1; s1.width = 2; s1.height = 2; s1.bits = 1; s1.palette = {0x000000, 0xFFFFFF}; s1.pixels = {1, 0, 0, 1};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto bytes = MakeBmp(c.spec);
+        auto bytes = MakeBmp(c.bmp);
         CFastPlane p;
         ASSERT_EQ(p.LoadFromMemory(bytes.data(), bytes.size()), 0);
         int w, h;
@@ -143,7 +143,7 @@ TEST(PlaneLoad, EveryDepthAndLayoutReadsTheSamePicture) {
 }
 
 TEST(PlaneLoad, IntoRgb565AndKeyedByMagenta) {
-    BmpSpec s; s.pixels = {0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    BmpFixture s; s.pixels = {0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
     auto bytes = MakeBmp(s);
     CFastPlane p;
     ASSERT_EQ(p.LoadFromMemory(bytes.data(), bytes.size(), 1), 0);
@@ -155,7 +155,7 @@ TEST(PlaneLoad, IntoRgb565AndKeyedByMagenta) {
 }
 
 TEST(PlaneLoad, RealAlphaGivesAlphaType) {
-    BmpSpec s; s.bits = 32; s.compression = 3; s.headerSize = 124;
+    BmpFixture s; s.bits = 32; s.compression = 3; s.headerSize = 124;
     s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     s.pixels = {0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF};
     auto bytes = MakeBmp(s);
@@ -175,7 +175,7 @@ TEST(PlaneLoad, RealAlphaGivesAlphaType) {
 }
 
 TEST(PlaneLoad, MalformedFilesGiveDistinctCodes) {
-    BmpSpec s; s.pixels = kFour;
+    BmpFixture s; s.pixels = kFour;
     auto good = MakeBmp(s);
     CFastPlane p;
     EXPECT_EQ(p.Load("no/such/picture.bmp"), CFastPlane::kErrNotFound);
@@ -192,7 +192,7 @@ TEST(PlaneLoad, MalformedFilesGiveDistinctCodes) {
     auto farOffset = good; farOffset[10] = 0xF0; farOffset[11] = 0xFF; farOffset[12] = 0xFF;
     EXPECT_EQ(p.LoadFromMemory(farOffset.data(), farOffset.size()), CFastPlane::kErrTruncated);
 
-    BmpSpec rle = s; rle.bits = 8; rle.compression = 1; rle.palette = {0}; rle.pixels = {0, 0, 0, 0};
+    BmpFixture rle = s; rle.bits = 8; rle.compression = 1; rle.palette = {0}; rle.pixels = {0, 0, 0, 0};
     auto r = MakeBmp(rle);
     EXPECT_EQ(p.LoadFromMemory(r.data(), r.size()), CFastPlane::kErrUnsupported);
     auto twoBits = good; twoBits[28] = 2;
@@ -205,7 +205,7 @@ TEST(PlaneLoad, MalformedFilesGiveDistinctCodes) {
     auto negW = good; negW[21] = 0xFF;
     EXPECT_EQ(p.LoadFromMemory(negW.data(), negW.size()), CFastPlane::kErrBadSize);
     // a palette that runs past the end
-    BmpSpec pal = s; pal.bits = 8; pal.palette = {1, 2, 3, 4}; pal.pixels = {0, 1, 2, 3};
+    BmpFixture pal = s; pal.bits = 8; pal.palette = {1, 2, 3, 4}; pal.pixels = {0, 1, 2, 3};
     auto pb = MakeBmp(pal);
     pb[46] = 200;  // claims 200 colours
     pb.resize(14 + 40 + 16);
@@ -214,7 +214,7 @@ TEST(PlaneLoad, MalformedFilesGiveDistinctCodes) {
 }
 
 TEST(PlaneLoad, FromFile) {
-    BmpSpec s; s.pixels = kFour;
+    BmpFixture s; s.pixels = kFour;
     auto bytes = MakeBmp(s);
     std::string path = std::string(TOLV_BINARY_DIR) + "/gfx_plane_test_fixture.bmp";
     { std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }

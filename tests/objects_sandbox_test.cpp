@@ -12,29 +12,7 @@
 namespace {
 
 void PutBmp(const std::string& file, const std::vector<uint32_t>& px, int w, int h) {
-    const int row = (w * 3 + 3) & ~3;
-    std::string b(54 + static_cast<size_t>(row) * h, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = px[static_cast<size_t>(h - 1 - y) * w + x];
-            size_t at = 54 + static_cast<size_t>(y) * row + 3 * static_cast<size_t>(x);
-            b[at] = static_cast<char>(v & 255);
-            b[at + 1] = static_cast<char>(v >> 8 & 255);
-            b[at + 2] = static_cast<char>(v >> 16 & 255);
-        }
-    test::WriteFile(file, b);
+    test::WriteFile(file, test::EncodeBmp(px, w, h));
 }
 
 class Sandbox : public ObjectsTest {

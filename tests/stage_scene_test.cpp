@@ -292,7 +292,7 @@ TEST_F(StageScene, TheClearChoosesTheNextSceneByTimeLeftStageAndRanking) {
         {0, 5000, 0, 7, 1},       // time left: the result tally
         {4, 3000, 0, 7, 5},       // also after the fifth stage
         {4, 0, 10001, 10, 4},     // fifth stage lost to time, the score enters the ranking
-        {4, 0, 10000, 0, 5},      // equal to the lowest stored score: the title
+        {4, 0, 10000, 0, 0},      // equal to the lowest stored score: the title, whose new game starts at 0
         {0, 0, 99999999, 3, 1},   // lost to time: the next stage straight away
         {3, 0, 0, 6, 4},
     };

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The player's reaction to a hit (falls, voices, lives) is not what is
+// measured here; its hit test is.
+struct QuietPlayer : CPlayerBase {
+    void OnHit(int, CGameObject*, int) override {}
+};
+
 class Scene {
 public:
     Scene() {
@@ -41,7 +47,9 @@ public:
         rnd.Seed(12345);
         auto next = [&](unsigned n) { return static_cast<int>(static_cast<unsigned>(rnd.Next()) % n); };
 
-        player = static_cast<CPlayerBase*>(factory->CreateObject(0));
+        player = new QuietPlayer;
+        player->m_lpApp = app.get();
+        player->m_nObjectType = 0;
         Bind(player, 1);
         player->SetPos(100, 240);
         player->m_nState = eState_Sleep;

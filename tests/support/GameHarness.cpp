@@ -57,7 +57,7 @@ std::string ReadFile(const std::string& path) {
 
 bool FileExists(const std::string& path) { return fs::exists(path); }
 
-std::string MakeBmp(int w, int h, uint32_t rgb) {
+std::string EncodeBmp(const std::vector<uint32_t>& pixels, int w, int h) {
     const int row = (w * 3 + 3) & ~3;
     std::string b(54 + static_cast<size_t>(row * h), '\0');
     auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i)); };
@@ -72,6 +72,8 @@ std::string MakeBmp(int w, int h, uint32_t rgb) {
     b[28] = 24;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
+            // BMP rows run from the bottom up.
+            uint32_t rgb = pixels[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
             size_t at = 54 + static_cast<size_t>(y * row + 3 * x);
             b[at] = static_cast<char>(rgb & 255);
             b[at + 1] = static_cast<char>((rgb >> 8) & 255);
@@ -79,6 +81,10 @@ std::string MakeBmp(int w, int h, uint32_t rgb) {
         }
     }
     return b;
+}
+
+std::string MakeBmp(int w, int h, uint32_t rgb) {
+    return EncodeBmp(std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h), rgb), w, h);
 }
 
 void WriteMinimalData() { WriteFile("data/images/pointer.bmp", MakeBmp(8, 8, 0xFFFFFF)); }

@@ -36,6 +36,8 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // A w x h 24-bit BMP filled with one colour (0xRRGGBB).
 std::string MakeBmp(int w, int h, uint32_t rgb);
+// A 24-bit BMP of 0xRRGGBB pixels given row by row from the top.
+std::string EncodeBmp(const std::vector<uint32_t>& pixels, int w, int h);
 
 struct RunOptions {
     std::vector<std::string> args;         // command line after the program name
