@@ -21,6 +21,12 @@ CObjectLifeMeter* Meter(CAppMain* app) {
 }
 }  // namespace
 
+CEnemyBase::~CEnemyBase() {
+    // The stage keeps a plain pointer to its boss; it must not outlive the boss,
+    // however the boss leaves (its own destroy or the stage's release).
+    if (m_lpApp && m_lpApp->m_lpBoss == this) m_lpApp->m_lpBoss = nullptr;
+}
+
 void CEnemyBase::OnCreate() {
     m_nSpeed = 0;
     m_nPower = 0;

@@ -13,7 +13,7 @@ public:
     static constexpr int kSparkRows = 60;
 
     CEnemyBase() = default;
-    ~CEnemyBase() override = default;
+    ~CEnemyBase() override;
 
     void OnTick() override;
     void OnDraw() override;

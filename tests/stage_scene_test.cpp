@@ -3,6 +3,7 @@
 // the frame script and the presented pictures read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -264,7 +265,11 @@ TEST_F(StageScene, CountdownFliesThePlayerOutWithItsVoicesAndClearsTheStage) {
         EXPECT_EQ(clearedIn, c.start);
         EXPECT_EQ(stage, 1);
         EXPECT_EQ(lives, 2);
-        EXPECT_EQ(Sounds(k, k + c.start - 2), c.voices);  // the next stage loads its sounds in the last
+        // The next stage loads its sounds in the last frame; the boss warning's
+        // alarm (46) at stage frame 80 falls inside the countdown.
+        std::vector<int> voices = Sounds(k, k + c.start - 2);
+        voices.erase(std::remove(voices.begin(), voices.end(), 46), voices.end());
+        EXPECT_EQ(voices, c.voices);
         EXPECT_EQ(autoReturn, c.start > 90 ? 1 : 0);
         const int n = static_cast<int>(xs.size());
         ASSERT_EQ(n, c.start - 1);
