@@ -880,7 +880,7 @@ protected:
 // an attack takes or fires must exist in the boss's sprite set.
 TEST_F(BossStage, EachBossEntersFightsDiesAndTheStageGoesToTheResult) {
     if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
-    constexpr uint64_t kWeaken = 850;  // the boss fights 600 frames before its life is cut down
+    constexpr uint64_t kWeaken = 750;  // the boss fights 500 frames before its life is cut down
     for (int stage = 0; stage < 5; ++stage) {
         SCOPED_TRACE(stage);
         log.clear();
@@ -888,7 +888,6 @@ TEST_F(BossStage, EachBossEntersFightsDiesAndTheStageGoesToTheResult) {
         int bossAt170 = -1, bossX239 = -1, bossY239 = -1, fighting = -1, timeRun = -1, level = -1;
         uint64_t killedIn = 0, destroyedIn = 0, resultIn = 0;
         int defeated = -1, endCount = -1, timeBonus = -1;
-        CGameObject* standIn = nullptr;
         test::RunOptions o;
         o.maxFrames = kWeaken + 400;
         o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
@@ -910,17 +909,10 @@ TEST_F(BossStage, EachBossEntersFightsDiesAndTheStageGoesToTheResult) {
                 resultIn = f;
                 return;
             }
-            // Until the stage's timeline brings the boss, the test brings it the same way.
-            if (f == 161 && !g_app->m_lpBoss) {
-                standIn = g_app->CreateObject(type);
-                standIn->SetObjectState(eState_Active);
-                g_app->m_lpBoss = standIn;
-            }
-            if (standIn && f >= 161 && f <= 240) standIn->SetPos(std::max(320, 640 - 4 * static_cast<int>(f - 160)), y);
-            if (standIn && f == 241) standIn->m_nState = eState_Start;
             CGameObject* boss = g_app->m_lpBoss;
             if (f == 171) bossAt170 = boss ? boss->m_nObjectType : 0;
-            if (f == 240 && boss) {
+            // Stage frame n runs in harness frame n + 1, and the script sees it in the next.
+            if (f == 241 && boss) {
                 bossX239 = boss->m_nX;
                 bossY239 = boss->m_nY;
             }
