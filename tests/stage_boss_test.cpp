@@ -960,4 +960,50 @@ TEST_F(BossStage, EachBossEntersFightsDiesAndTheStageGoesToTheResult) {
     }
 }
 
+// Time runs out in the middle of the fight: the boss freezes in its idle
+// pose, is never destroyed nor counted, and the stage goes straight on.
+TEST_F(BossStage, TimeOverFreezesTheBossAndTheStageGoesOnWithoutTheResult) {
+    if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
+    CGameObject* frozen = nullptr;
+    int idle = -1, pose = -1, stillFrozen = -1, idleAfter = -1, next = -1, defeated = -1;
+    test::RunOptions o;
+    o.maxFrames = 520;
+    o.script = [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 1) {
+            g_app->m_nStage = 0;
+            g_app->m_nLife = 3;
+            g_app->m_nChara = 0;
+            g_app->m_nBossDefeated = 0;
+            Switcher()->ChangeScene(2);
+            return;
+        }
+        if (next >= 0) return;
+        if (CPlayerBase* p = g_app->GetPlayer()) p->m_bInvincible = 1;
+        if (f == 340) g_app->m_nTimeBonus = 100;  // two more counted frames
+        if (f == 343) {
+            frozen = g_app->m_lpBoss;
+            if (!frozen) return;
+            auto* boss = static_cast<CEnemyBase*>(frozen);
+            pose = boss->m_nDirection;
+            idle = boss->m_nIdleCount + 1000 * boss->m_nAttackTime;
+        }
+        if (f == 420 && frozen) {
+            auto* boss = static_cast<CEnemyBase*>(frozen);
+            stillFrozen = boss->m_nState == eState_Sleep && g_app->m_lpBoss == frozen;
+            idleAfter = boss->m_nIdleCount + 1000 * boss->m_nAttackTime;
+        }
+        if (SceneNumber() != 2) {
+            next = SceneNumber();
+            defeated = g_app->m_nBossDefeated;
+        }
+    };
+    test::RunGame(o);
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(pose, 0);
+    EXPECT_EQ(stillFrozen, 1);
+    EXPECT_EQ(idleAfter, idle);
+    EXPECT_EQ(next, 3);
+    EXPECT_EQ(defeated, 0);
+}
+
 }  // namespace
