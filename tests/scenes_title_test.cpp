@@ -25,16 +25,10 @@ namespace {
 using test::SceneNumber;
 using test::Switcher;
 
-// What the frame script does in one frame: press a key (released again in
-// the next frame), click, or run code before the frame.
-struct Act {
-    enum Kind { Key, RightClick, LeftClick, Call } kind;
-    int dik = 0;
-    std::function<void()> call;
-};
-Act Key(int dik) { return {Act::Key, dik, {}}; }
-Act RightClick() { return {Act::RightClick, 0, {}}; }
-Act Call(std::function<void()> f) { return {Act::Call, 0, std::move(f)}; }
+using test::Act;
+using test::Call;
+using test::Key;
+using test::RightClick;
 
 class TitleScene : public ::testing::Test {
 protected:
@@ -53,32 +47,10 @@ protected:
         dir.reset();
     }
 
-    // Frame 1 opens the title (in place of the opening); from frame 2 on the
-    // acts of each frame run, then `each` sees the frame before it is run.
-    kit::HeadlessBackend* Run(uint64_t frames, std::multimap<uint64_t, Act> acts,
+    kit::HeadlessBackend* Run(uint64_t frames, const std::multimap<uint64_t, Act>& acts,
                               std::function<void(kit::HeadlessBackend&, uint64_t)> each = {},
                               std::function<void()> beforeTitle = {}) {
-        test::RunOptions o;
-        o.maxFrames = frames;
-        o.script = [&, acts, each, beforeTitle](kit::HeadlessBackend& b, uint64_t f) {
-            if (sounds) sounds->SetFrame(f);
-            for (auto& k : b.Input().keys) k = 0;
-            b.Input().mouseButtons = 0;
-            if (f == 1) {
-                if (beforeTitle) beforeTitle();
-                Switcher()->ChangeScene(0);
-            }
-            auto [lo, hi] = acts.equal_range(f);
-            for (auto it = lo; it != hi; ++it) {
-                const Act& a = it->second;
-                if (a.kind == Act::Key) b.SetKey(a.dik, true);
-                if (a.kind == Act::RightClick) b.Input().mouseButtons |= 2u;
-                if (a.kind == Act::LeftClick) b.Input().mouseButtons |= 1u;
-                if (a.kind == Act::Call) a.call();
-            }
-            if (each) each(b, f);
-        };
-        return test::RunGame(o);
+        return test::RunScene(0, frames, acts, each, beforeTitle, sounds.get());
     }
 
     // Which item the last presented frame shows highlighted: 0 start, 1 quit,

@@ -5,8 +5,11 @@
 
 #include "CAppMain.h"
 #include "CAudioEventLog.h"
+#include "CManagedObject.h"
 #include "CMyMenu.h"
 #include "CSceneBase.h"
+#include "GameHarness.h"
+#include "TargetList.h"
 
 namespace test {
 
@@ -73,6 +76,38 @@ std::vector<int> SoundProbe::Music(uint64_t first, uint64_t last, bool play) con
     for (const Event& e : m_Events)
         if (e.play == play && e.music && e.frame >= first && e.frame <= last) out.push_back(e.number);
     return out;
+}
+
+kit::HeadlessBackend* RunScene(int scene, uint64_t frames, const std::multimap<uint64_t, Act>& acts,
+                               std::function<void(kit::HeadlessBackend&, uint64_t)> each, std::function<void()> before,
+                               SoundProbe* probe) {
+    RunOptions o;
+    o.maxFrames = frames;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        if (probe) probe->SetFrame(f);
+        for (auto& k : b.Input().keys) k = 0;
+        b.Input().mouseButtons = 0;
+        if (f == 1) {
+            if (before) before();
+            Switcher()->ChangeScene(scene);
+        }
+        auto [lo, hi] = acts.equal_range(f);
+        for (auto it = lo; it != hi; ++it) {
+            const Act& a = it->second;
+            if (a.kind == Act::Key) b.SetKey(a.dik, true);
+            if (a.kind == Act::RightClick) b.Input().mouseButtons |= 2u;
+            if (a.kind == Act::LeftClick) b.Input().mouseButtons |= 1u;
+            if (a.kind == Act::Call) a.call();
+        }
+        if (each && f > 1) each(b, f);
+    };
+    kit::HeadlessBackend* b = RunGame(o);
+    // A run that ends inside a stage leaves its objects alive; the next run
+    // must not meet them.
+    CManagedObject::KillByPriority(0);
+    CManagedObject::DeleteDead();
+    TargetList::Clear();
+    return b;
 }
 
 Picture::Picture(const std::string& file) { plane.Load(std::string(TOLV_DATA_DIR) + "/" + file, 1); }

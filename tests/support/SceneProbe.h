@@ -4,6 +4,8 @@
 // scene exit started.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,26 @@ private:
     std::vector<std::string> m_Sounds, m_Music;
     uint64_t m_nFrame = 0;
 };
+
+// What a frame script does in one frame: press a key (released again in the
+// next frame), click (likewise), or run code before the frame.
+struct Act {
+    enum Kind { Key, RightClick, LeftClick, Call } kind;
+    int dik = 0;
+    std::function<void()> call;
+};
+inline Act Key(int dik) { return {Act::Key, dik, {}}; }
+inline Act RightClick() { return {Act::RightClick, 0, {}}; }
+inline Act LeftClick() { return {Act::LeftClick, 0, {}}; }
+inline Act Call(std::function<void()> f) { return {Act::Call, 0, std::move(f)}; }
+
+// Runs the program for `frames` frames with scene `scene` requested in frame 1
+// in place of the opening (`before` runs just before that request). The acts
+// of each frame run, then `each` sees the frame before it is run (from frame 2
+// on, after the frame before was presented). The probe, when given, is told each frame's number.
+kit::HeadlessBackend* RunScene(int scene, uint64_t frames, const std::multimap<uint64_t, Act>& acts,
+                               std::function<void(kit::HeadlessBackend&, uint64_t)> each = {},
+                               std::function<void()> before = {}, SoundProbe* probe = nullptr);
 
 // A picture of the data build loaded as the back plane's type (empty when
 // missing).
