@@ -273,7 +273,7 @@ struct Sample {
     bool transition = false;
     bool guarded = false;
     int fps = 0;
-    int push = -1, top = 0, exit = 0, phase = 0;
+    int push = -1, oldest = -1, top = 0, exit = 0, phase = 0;
     bool waiting = false;
 };
 
@@ -334,12 +334,14 @@ protected:
         s.fps = g_app->m_FrameTimer.GetFPS();
         if (auto* d = Scene<CSeneDemo>()) {
             s.push = d->GetPushIndex();
+            s.oldest = d->GetOldestIndex();
             s.top = d->GetRingTopY();
             s.exit = d->GetExitCounter();
             s.phase = d->GetCutInPhase();
             s.waiting = d->IsWaiting();
         } else if (auto* e = Scene<CSceneEdDemo>()) {
             s.push = e->GetPushIndex();
+            s.oldest = e->GetOldestIndex();
             s.top = e->GetRingTopY();
             s.exit = e->GetExitCounter();
             s.phase = e->GetCutInPhase();
@@ -491,6 +493,46 @@ TEST_F(DemoScenes, OpeningTextIsCentredAndScrollsThroughTheRaster) {
             }
     ASSERT_LT(minX, maxX);
     EXPECT_NEAR((minX + maxX) / 2.0, 320.0, 4.0);
+}
+
+TEST_F(DemoScenes, EndingTextIsAlignedLeft) {
+    UseFixtureScripts();
+    WriteEnding({"MMMM", "#wait 100000"});
+    kit::HeadlessBackend* b = Run(30, [](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 27) b.KeepFrames(true);
+    }, true, 0);
+    const auto& frames = b->KeptFrames();
+    ASSERT_GE(frames.size(), 1u);
+    int minX = 640;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (frames[0][y * 640 + x] & 0x00E0E0E0) minX = std::min(minX, x);
+    EXPECT_NEAR(minX, 16, 4);
+}
+
+TEST_F(DemoScenes, LinesThatScrolledAwayAreRecycled) {
+    UseFixtureScripts();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back("L" + std::to_string(i));
+    WriteOpening(lines);
+    std::string oldest, eighteenth;
+    Run(28 * 18 + 2, [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 28 * 18 + 1) {
+            oldest = Scene<CSeneDemo>()->GetRingEntry(0).GetFont()->GetText();
+            eighteenth = Scene<CSeneDemo>()->GetRingEntry(18).GetFont()->GetText();
+        }
+    });
+    // Line 17 is pushed with the ring top at 452 - 476 = -24: nothing goes.
+    EXPECT_EQ(samples[28 * 17].top, -24);
+    EXPECT_EQ(samples[28 * 17].push, 18);
+    EXPECT_EQ(samples[28 * 17].oldest, 0);
+    // Line 18 finds the top at -52: the oldest entry is emptied, the rest
+    // move down a pitch.
+    EXPECT_EQ(samples[28 * 18].top, -24);
+    EXPECT_EQ(samples[28 * 18].push, 19);
+    EXPECT_EQ(samples[28 * 18].oldest, 1);
+    EXPECT_EQ(oldest, "");
+    EXPECT_EQ(eighteenth, "L18");
 }
 
 TEST_F(DemoScenes, AFinishedFadeRunsAStepInTheOpening) {
