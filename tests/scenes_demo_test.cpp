@@ -663,6 +663,39 @@ TEST_F(DemoScenes, EndingFadeLevelAndFillColour) {
     EXPECT_NEAR(static_cast<int>(px >> 8 & 0xFF), 127, 8);
 }
 
+TEST_F(DemoScenes, EndingFadeLevelZeroNeverEndsItsFade) {
+    UseFixtureScripts();
+    test::WriteFile("data/t.bmp", test::MakeBmp(640, 480, 0xFFFFFF));
+    WriteEnding({"#FadeLevel 0", "#bg \"data/t.bmp\"", "#FadeIn", "#wait 100000"});
+    uint32_t px = 1;
+    Run(120, [&](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 110) px = b.PixelAt(320, 240);
+    }, true, 0);
+    EXPECT_EQ(px, 0u);  // 7 s in, still at level 0 over the black fill
+}
+
+TEST_F(DemoScenes, ScriptCommandsReachTheAudio) {
+    UseFixtureScripts();
+    WriteEnding({"#bgm 5", "#se 4", "#sound 34", "#soundnext", "#music \"data/sound/voice/v43_dawn.wav\"",
+                 "#bgmFadeIn", "#bgmFadeOut", "#bgmReset", "#wait 100000"});
+    Run(3, {}, true, 0);
+    std::vector<std::string> played = Played();
+    EXPECT_TRUE(Contains(played, "ending.ogg"));
+    EXPECT_TRUE(Contains(played, "v34_city.wav"));
+    EXPECT_TRUE(Contains(played, "v35_"));  // "#soundnext" after 34
+    EXPECT_TRUE(Contains(played, "v43_dawn.wav"));
+    // "#se" flushes: the effect starts within the step, before the voice of
+    // the next line, not at the end of the frame.
+    auto at = [&](const std::string& part) {
+        for (size_t i = 0; i < played.size(); ++i)
+            if (played[i].find(part) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GE(at("se04_"), 0);
+    EXPECT_LT(at("se04_"), at("v34_city"));
+    EXPECT_EQ(Played(AudioEvent::Fade), (std::vector<std::string>{"in", "out", "stop"}));
+}
+
 TEST_F(DemoScenes, EndingWaitsForAVoiceWithBlankRows) {
     UseFixtureScripts();
     WriteEnding({"#sound 43", "#soundwait", "after", "#wait 100000"});
