@@ -374,7 +374,11 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
 
 TEST_F(DemoScenes, RealOpeningPlaysFromTheFirstFrameAndEndsInTheTitle) {
     ASSERT_TRUE(test::LinkGameData());
-    Run(4000);
+    bool pointerHidden = false;
+    Run(4000, [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 2) pointerHidden = g_app->m_CursorLayer.IsShown() && g_app->m_CursorLayer.IsPointerHidden();
+    });
+    EXPECT_TRUE(pointerHidden);
     EXPECT_EQ(samples[1].scene, 1);
     EXPECT_EQ(samples[1].fps, 20);
     EXPECT_EQ(samples[1].push, 1);  // the first step ran in the first frame
