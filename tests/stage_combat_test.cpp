@@ -93,7 +93,8 @@ TEST_F(StageCombat, TimelineAndAnEnemysFireOnTheGamesData) {
             ASSERT_NE(foe, nullptr);
             foe->SetSprite(5);
             foe->SetDirection(5);
-            foe->SetPos(480, p->m_nY + 16 - foe->m_nHeight / 2);
+            // Left of where the boss stands, so that the boss takes none of the shots.
+            foe->SetPos(220, p->m_nY + 16 - foe->m_nHeight / 2);
             foe->AddMoveStep(NewMoveStep(5, 0, 1, 0, 3, 0, 0, 0, 255, 0, 0, 0));
             foe->m_nLife = 3;
             foe->m_nState = eState_Start;
