@@ -273,7 +273,7 @@ struct Sample {
     bool transition = false;
     bool guarded = false;
     int fps = 0;
-    int push = -1, top = 0, exit = 0, phase = 0;
+    int push = -1, oldest = -1, top = 0, exit = 0, phase = 0;
     bool waiting = false;
 };
 
@@ -334,12 +334,14 @@ protected:
         s.fps = g_app->m_FrameTimer.GetFPS();
         if (auto* d = Scene<CSeneDemo>()) {
             s.push = d->GetPushIndex();
+            s.oldest = d->GetOldestIndex();
             s.top = d->GetRingTopY();
             s.exit = d->GetExitCounter();
             s.phase = d->GetCutInPhase();
             s.waiting = d->IsWaiting();
         } else if (auto* e = Scene<CSceneEdDemo>()) {
             s.push = e->GetPushIndex();
+            s.oldest = e->GetOldestIndex();
             s.top = e->GetRingTopY();
             s.exit = e->GetExitCounter();
             s.phase = e->GetCutInPhase();
@@ -372,7 +374,11 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
 
 TEST_F(DemoScenes, RealOpeningPlaysFromTheFirstFrameAndEndsInTheTitle) {
     ASSERT_TRUE(test::LinkGameData());
-    Run(4000);
+    bool pointerHidden = false;
+    Run(4000, [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 2) pointerHidden = g_app->m_CursorLayer.IsShown() && g_app->m_CursorLayer.IsPointerHidden();
+    });
+    EXPECT_TRUE(pointerHidden);
     EXPECT_EQ(samples[1].scene, 1);
     EXPECT_EQ(samples[1].fps, 20);
     EXPECT_EQ(samples[1].push, 1);  // the first step ran in the first frame
@@ -491,6 +497,46 @@ TEST_F(DemoScenes, OpeningTextIsCentredAndScrollsThroughTheRaster) {
             }
     ASSERT_LT(minX, maxX);
     EXPECT_NEAR((minX + maxX) / 2.0, 320.0, 4.0);
+}
+
+TEST_F(DemoScenes, EndingTextIsAlignedLeft) {
+    UseFixtureScripts();
+    WriteEnding({"MMMM", "#wait 100000"});
+    kit::HeadlessBackend* b = Run(30, [](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 27) b.KeepFrames(true);
+    }, true, 0);
+    const auto& frames = b->KeptFrames();
+    ASSERT_GE(frames.size(), 1u);
+    int minX = 640;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (frames[0][y * 640 + x] & 0x00E0E0E0) minX = std::min(minX, x);
+    EXPECT_NEAR(minX, 16, 4);
+}
+
+TEST_F(DemoScenes, LinesThatScrolledAwayAreRecycled) {
+    UseFixtureScripts();
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back("L" + std::to_string(i));
+    WriteOpening(lines);
+    std::string oldest, eighteenth;
+    Run(28 * 18 + 2, [&](kit::HeadlessBackend&, uint64_t f) {
+        if (f == 28 * 18 + 1) {
+            oldest = Scene<CSeneDemo>()->GetRingEntry(0).GetFont()->GetText();
+            eighteenth = Scene<CSeneDemo>()->GetRingEntry(18).GetFont()->GetText();
+        }
+    });
+    // Line 17 is pushed with the ring top at 452 - 476 = -24: nothing goes.
+    EXPECT_EQ(samples[28 * 17].top, -24);
+    EXPECT_EQ(samples[28 * 17].push, 18);
+    EXPECT_EQ(samples[28 * 17].oldest, 0);
+    // Line 18 finds the top at -52: the oldest entry is emptied, the rest
+    // move down a pitch.
+    EXPECT_EQ(samples[28 * 18].top, -24);
+    EXPECT_EQ(samples[28 * 18].push, 19);
+    EXPECT_EQ(samples[28 * 18].oldest, 1);
+    EXPECT_EQ(oldest, "");
+    EXPECT_EQ(eighteenth, "L18");
 }
 
 TEST_F(DemoScenes, AFinishedFadeRunsAStepInTheOpening) {
@@ -619,6 +665,39 @@ TEST_F(DemoScenes, EndingFadeLevelAndFillColour) {
     // Half of white over a fill of red 300 & 255 = 44.
     EXPECT_NEAR(static_cast<int>(px >> 16 & 0xFF), (255 * 128 + 44 * 128) / 256, 8);
     EXPECT_NEAR(static_cast<int>(px >> 8 & 0xFF), 127, 8);
+}
+
+TEST_F(DemoScenes, EndingFadeLevelZeroNeverEndsItsFade) {
+    UseFixtureScripts();
+    test::WriteFile("data/t.bmp", test::MakeBmp(640, 480, 0xFFFFFF));
+    WriteEnding({"#FadeLevel 0", "#bg \"data/t.bmp\"", "#FadeIn", "#wait 100000"});
+    uint32_t px = 1;
+    Run(120, [&](kit::HeadlessBackend& b, uint64_t f) {
+        if (f == 110) px = b.PixelAt(320, 240);
+    }, true, 0);
+    EXPECT_EQ(px, 0u);  // 7 s in, still at level 0 over the black fill
+}
+
+TEST_F(DemoScenes, ScriptCommandsReachTheAudio) {
+    UseFixtureScripts();
+    WriteEnding({"#bgm 5", "#se 4", "#sound 34", "#soundnext", "#music \"data/sound/voice/v43_dawn.wav\"",
+                 "#bgmFadeIn", "#bgmFadeOut", "#bgmReset", "#wait 100000"});
+    Run(3, {}, true, 0);
+    std::vector<std::string> played = Played();
+    EXPECT_TRUE(Contains(played, "ending.ogg"));
+    EXPECT_TRUE(Contains(played, "v34_city.wav"));
+    EXPECT_TRUE(Contains(played, "v35_"));  // "#soundnext" after 34
+    EXPECT_TRUE(Contains(played, "v43_dawn.wav"));
+    // "#se" flushes: the effect starts within the step, before the voice of
+    // the next line, not at the end of the frame.
+    auto at = [&](const std::string& part) {
+        for (size_t i = 0; i < played.size(); ++i)
+            if (played[i].find(part) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GE(at("se04_"), 0);
+    EXPECT_LT(at("se04_"), at("v34_city"));
+    EXPECT_EQ(Played(AudioEvent::Fade), (std::vector<std::string>{"in", "out", "stop"}));
 }
 
 TEST_F(DemoScenes, EndingWaitsForAVoiceWithBlankRows) {
