@@ -546,8 +546,17 @@ TEST_F(BossFight, DeathExplodesForOneTwentyFramesThenScoresAndEndsTheStage) {
         MoveFrame();
         ++frames;
         int made = 0;
-        for (CGameObject* o : Objects(10))
-            if (o->m_nID > lastId) ++made;
+        for (CGameObject* o : Objects(10)) {
+            if (o->m_nID <= lastId) continue;
+            ++made;
+            if (frames <= 121) {  // small ones over the boss's body
+                EXPECT_EQ(o->m_nType, 0);
+                EXPECT_GE(o->m_nX, 320 - 32);
+                EXPECT_LT(o->m_nX, 320 + 320 - 32);
+                EXPECT_GE(o->m_nY, -32);
+                EXPECT_LT(o->m_nY, 496 - 32);
+            }
+        }
         lastId = CGameObject::s_nLastID;
         madePerFrame.push_back(made);
         explosions += made;
@@ -571,6 +580,23 @@ TEST_F(BossFight, DeathExplodesForOneTwentyFramesThenScoresAndEndsTheStage) {
     EXPECT_EQ(app->m_nCombo, 1);
     EXPECT_EQ(idleWhileDying, idle);  // it stood still while dying
     EXPECT_EQ(Count(16), 0);
+}
+
+TEST_F(BossFight, EachBossSaysItsDefeatAndBossFiveFoldsBackToItsPlace) {
+    for (const BossKind& k : kBosses) {
+        SCOPED_TRACE(k.type);
+        auto* b = Fighting(k.type);
+        b->SetOffset(127, 243);
+        b->m_nLife = 1;
+        b->OnHit(2, PlayerShot(400, 100), 1);
+        Sounds();
+        MoveFrame();
+        EXPECT_EQ(Sounds(), (std::vector<int>{k.voiceBase + 7}));
+        EXPECT_EQ(b->m_nOffsetX, k.type == 20 ? 0 : 127);
+        EXPECT_EQ(b->m_nOffsetY, k.type == 20 ? 0 : 243);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+    }
 }
 
 TEST_F(BossFight, FrozenBossStandsStillAndIsNeverDestroyed) {
