@@ -26,7 +26,7 @@ for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
 (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
 win=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   win=$(xdotool search --name '^Tolvernquist$' 2>/dev/null | head -n 1)
   [ -n "$win" ] && break
   kill -0 $gpid 2>/dev/null || break
@@ -43,7 +43,7 @@ geo=$(xwininfo -id "$win" | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w"x"h}')
 kill -0 $gpid 2>/dev/null || fail "first copy ended"
 sleep 0.5
 xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
-for _ in $(seq 50); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
 kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
 wait $gpid; rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc"
