@@ -23,6 +23,11 @@ const DialogTemplate* FindDialogResource(int id) {
     auto it = Dialogs().find(id);
     return it == Dialogs().end() ? nullptr : &it->second;
 }
+std::vector<const DialogTemplate*> AllDialogResources() {
+    std::vector<const DialogTemplate*> all;
+    for (const auto& d : Dialogs()) all.push_back(&d.second);
+    return all;
+}
 void RegisterMenuResource(const MenuTemplate& menu) { Menus()[menu.name] = menu; }
 const MenuTemplate* FindMenuResource(const std::string& name) {
     auto it = Menus().find(name);

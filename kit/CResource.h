@@ -50,6 +50,7 @@ enum class CursorShape { Arrow, Hand };
 
 void RegisterDialogResource(const DialogTemplate& dialog);
 const DialogTemplate* FindDialogResource(int id);
+std::vector<const DialogTemplate*> AllDialogResources();
 void RegisterMenuResource(const MenuTemplate& menu);
 const MenuTemplate* FindMenuResource(const std::string& name);
 void RegisterCursorResource(int id, CursorShape shape);
