@@ -17,6 +17,8 @@ namespace {
 // The user interface's font size in pixels; the menu bar is this plus its padding.
 constexpr float kFontPixels = 14.0f;
 constexpr float kFramePadY = 3.0f;
+// Dialog texts were laid out for a 9-point face: 12 pixels.
+constexpr float kDialogFontPixels = 12.0f;
 // Pixels per dialog unit at that font size.
 constexpr float kDialogUnit = 2.0f;
 }  // namespace
@@ -125,6 +127,9 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
     if (font.empty() || !io.Fonts->AddFontFromFileTTF(font.c_str(), kFontPixels, &cfg, GlyphRanges().Data)) {
         std::fprintf(stderr, "tolvernquist: no Japanese font for the menu (fonts-ipafont-gothic)\n");
         io.Fonts->AddFontDefault();
+        m_lpDialogFont = nullptr;
+    } else {
+        m_lpDialogFont = io.Fonts->AddFontFromFileTTF(font.c_str(), kDialogFontPixels, &cfg, GlyphRanges().Data);
     }
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
@@ -225,13 +230,15 @@ std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
     DrawMenuBar(nullptr);  // shown, but the menu is out of reach while a dialog is open
     const DialogTemplate& t = dialog.Template();
     const float u = kDialogUnit;
-    const ImVec2 size(t.width * u, t.height * u + ImGui::GetFrameHeight());
+    const float titleH = m_lpDialogFont ? kDialogFontPixels + 2 * kFramePadY : ImGui::GetFrameHeight();
+    const ImVec2 size(t.width * u, t.height * u + titleH);
     const float viewTop = static_cast<float>(MenuHeight());
     ImGui::SetNextWindowPos(ImVec2((m_nViewW - size.x) / 2, viewTop + std::max(0.0f, (m_nViewH - size.y) / 2)));
     ImGui::SetNextWindowSize(size);
     ImGui::SetNextWindowFocus();
     bool open = true;
     std::string title = dialog.Caption() + "###dialog" + std::to_string(t.id);
+    if (m_lpDialogFont) ImGui::PushFont(static_cast<ImFont*>(m_lpDialogFont));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::Begin(title.c_str(), &open,
                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
@@ -320,6 +327,7 @@ std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
         ImGui::PopID();
     }
     ImGui::End();
+    if (m_lpDialogFont) ImGui::PopFont();
     EndFrame();
     SDL_Cursor* want = wantHand ? m_HandCursor : m_ArrowCursor;
     if (want && SDL_GetCursor() != want) SDL_SetCursor(want);

@@ -47,6 +47,7 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     int m_nViewW = 640, m_nViewH = 480;
     bool m_bReady = false;
+    void* m_lpDialogFont = nullptr;  // the dialogs' smaller face
     SDL_Cursor* m_HandCursor = nullptr;
     SDL_Cursor* m_ArrowCursor = nullptr;
 };
