@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CApplication.h"
 #include "CResource.h"
 
 constexpr uint32_t kWmDestroy = 0x0002;
