@@ -1,5 +1,237 @@
 #include "CSeneDemo.h"
 
 #include "CAppMain.h"
+#include "DemoScript.h"
+#include "DrawNoise.h"
+#include "Platform.h"
 
-void CSeneDemo::OnInit() { m_lpApp->m_KeyInput.Suspend(); }
+namespace {
+constexpr int kFadeMs = 3000;
+}  // namespace
+
+void CSeneDemo::OnInit() {
+    CAppMain* app = m_lpApp;
+    app->m_FrameTimer.SetFPS(20);
+    m_bEnded = false;
+    m_bFadeIn = false;
+    m_bFadeOut = false;
+    m_bBlack = true;
+    FillDemoRaster(m_Raster);
+    m_nRingTopY = kRingStartY;
+    m_nPushIndex = 0;
+    m_nOldestIndex = 0;
+    m_nTick = 0;
+    m_nCutInPhase = 0;
+    m_nExitCount = 0;
+    m_nCurrentSound = 0;
+    m_bWaiting = false;
+    g_lpDrawPlane->SetFillColor(0);
+
+    std::string file = app->m_nStage == 99 ? kOpeningScript : DemoScriptFile(app->m_nStage);
+    int r = OpenScript(file);
+    if (r != 0) {
+        DebugPrintf("CSeneDemoで、%sの読み込みに失敗しました。:%d", file.c_str(), r);
+        return;
+    }
+    app->m_CursorLayer.Show(true);
+    app->m_CursorLayer.HidePointer(true);
+    // The first step may have started music; the title's theme must not be
+    // cut by a stale track, and the script starts its own in a later step.
+    app->m_AudioManager.BGMStop();
+    app->m_KeyInput.Suspend();
+}
+
+int CSeneDemo::OpenScript(const std::string& file) {
+    int r = m_Script.LoadFile(file);
+    if (r != 0) return r;
+    m_bEnded = false;
+    StepScript();
+    return 0;
+}
+
+void CSeneDemo::StepScript() {
+    if (m_bEnded) return;
+    if (m_bWaiting) {
+        if (timeGetTime() > m_nWaitUntil) m_bWaiting = false;
+        return;
+    }
+    CAudioManager& audio = m_lpApp->m_AudioManager;
+    DemoCommand c;
+    for (;;) {
+        if (!ReadDemoCommand(m_Script, DemoDialect::Opening, c)) {
+            m_bEnded = true;
+            return;
+        }
+        switch (c.op) {
+        case DemoOp::Black:
+            m_Background.Release();
+            m_bBlack = true;
+            break;
+        case DemoOp::BgmFadeOut:
+            audio.BGMFadeOut(800);
+            break;
+        case DemoOp::BgmReset:
+            audio.BGMStop();
+            audio.BGMVolumeReset();
+            break;
+        case DemoOp::Bgm:
+            audio.BGMPlay(c.value[0]);
+            break;
+        case DemoOp::Bg:
+            m_Background.Load(c.file, 1);
+            m_bBlack = false;
+            break;
+        case DemoOp::Music:
+            m_Music.Load(c.file, audio.GetBGMLoader()->GetReaderFactory());
+            m_Music.SetLoop(true);
+            m_Music.Play();
+            break;
+        case DemoOp::SetFillColor:
+            g_lpDrawPlane->SetFillColor((c.value[0] & 255) + (c.value[1] & 255) * 256 + (c.value[2] & 255) * 65536);
+            break;
+        case DemoOp::Se:
+            audio.SEPlay(c.value[0]);
+            audio.SEFlush();
+            break;
+        case DemoOp::Sound:
+            m_nCurrentSound = c.value[0];
+            audio.SoundPlay(m_nCurrentSound);
+            break;
+        case DemoOp::FadeIn:
+            m_bFadeIn = true;
+            m_bFadeOut = false;
+            m_FadeWatch.Reset();
+            break;
+        case DemoOp::FadeOut:
+            m_bFadeIn = false;
+            m_bFadeOut = true;
+            m_FadeWatch.Reset();
+            break;
+        case DemoOp::CutIn:
+            m_CutIn.Load(c.file, 1);
+            m_nCutInX = c.value[0];
+            m_nCutInY = c.value[1];
+            m_nCutInPhase = 16;
+            break;
+        case DemoOp::CutOut:
+            m_nCutInPhase = 272;
+            break;
+        case DemoOp::Wait:
+            // A negative wait would wrap the deadline far into the future.
+            m_bWaiting = true;
+            m_nWaitUntil = timeGetTime() + static_cast<uint32_t>(c.value[0] < 0 ? 0 : c.value[0]);
+            return;
+        case DemoOp::Text:
+            PushTextLine(c.text);
+            return;
+        default:  // comments, broken commands and the ending's own keywords
+            break;
+        }
+    }
+}
+
+void CSeneDemo::PushTextLine(const std::string& text) {
+    RenderDemoText(m_aText[m_nPushIndex], text);
+    m_nPushIndex = (m_nPushIndex + 1) % kRingSize;
+    if (m_nRingTopY < -kLinePitch) {
+        m_nRingTopY += kLinePitch;
+        RenderDemoText(m_aText[m_nOldestIndex], "");
+        m_nOldestIndex = (m_nOldestIndex + 1) % kRingSize;
+    }
+}
+
+void CSeneDemo::OnDraw(CFastPlane* plane) {
+    CAppMain* app = m_lpApp;
+
+    bool left = false, right = false;
+    app->m_MouseInput.GetPushed(left, right);
+    if (((left || right) && !app->m_MouseInput.IsGuarded()) || app->m_KeyInput.IsPush(5)) {
+        // The same click must not also act in the title.
+        app->m_MouseInput.SetGuard(15);
+        if (m_nExitCount == 0) m_nExitCount = 1;
+    }
+
+    if (m_nExitCount >= 1 && m_nExitCount <= 9) {
+        ++m_nExitCount;
+        app->m_FastDraw.SetBrightness(256 - m_nExitCount * 256 / 10);
+        if (m_nExitCount == 10) {
+            m_bEnded = true;
+            app->m_FastDraw.SetBrightness(256);
+            if (app->m_nBGMMode != 1) app->m_AudioManager.BGMStop();
+            app->m_AudioManager.SoundStop(m_nCurrentSound);
+            m_Background.Release();
+            m_CutIn.Release();
+            m_bBlack = true;
+        }
+    }
+
+    uint32_t v = 256u * m_FadeWatch.Elapsed() / kFadeMs;
+    int level = 256;
+    if (m_bFadeIn) {
+        if (v > 256) {
+            // The script waits for the picture: a finished fade is a step.
+            m_bFadeIn = false;
+            StepScript();
+            return;
+        }
+        level = static_cast<int>(v);
+    } else if (m_bFadeOut) {
+        if (v > 256) {
+            m_bFadeOut = false;
+            m_Background.Release();
+            m_bBlack = true;
+            StepScript();
+            return;
+        }
+        level = 256 - static_cast<int>(v);
+    }
+
+    DrawBackground(level);
+    DrawTextLines();
+
+    if (++m_nTick >= kStepFrames) {
+        m_nTick = 0;
+        StepScript();
+    }
+
+    if (m_bEnded) Leave(plane);
+}
+
+void CSeneDemo::Leave(CFastPlane* plane) {
+    CAppMain* app = m_lpApp;
+    if (app->m_nStage == 99) {
+        app->m_MouseInput.SetGuard(15);
+        GetSceneSwitcher()->ChangeScene(0);
+        return;
+    }
+    plane->Clear();
+    app->m_MouseInput.SetGuard(15);
+    app->m_ScreenTransition.Capture(plane, 1);
+    app->m_ScreenTransition.Start(29, 16, 0, 256);
+    GetSceneSwitcher()->ChangeScene(app->m_nStage + 2);
+}
+
+void CSeneDemo::DrawBackground(int level) {
+    CFastPlane* dp = g_lpDrawPlane;
+    if (m_bBlack) {
+        dp->Clear();
+    } else if (level == 256) {
+        if (m_Background.HasSurface()) dp->BltOpaque(&m_Background, 0, 0);
+    } else if (m_Background.HasSurface()) {
+        // Blends over what the plane still holds from the last frame.
+        dp->BltBlend(&m_Background, 0, 0, level);
+    }
+
+    int shown = StepCutInPhase(m_nCutInPhase);
+    if (shown && m_CutIn.HasSurface()) DrawNoise(dp, &m_CutIn, m_nCutInX, m_nCutInY, shown, 0, 255, 0);
+}
+
+void CSeneDemo::DrawTextLines() {
+    for (int k = 0; k < kRingSize; ++k) {
+        CTextPlane& e = m_aText[(m_nOldestIndex + k) % kRingSize];
+        int w = 0, h = 0;
+        e.GetSize(w, h);
+        if (w && h) m_Raster.Draw(g_lpDrawPlane, &e, (640 - w) / 2, m_nRingTopY + kLinePitch * k);
+    }
+    --m_nRingTopY;
+}

@@ -1,4 +1,5 @@
-// Flies in, circles, drops one item and flies off.
+// Flies in from the right circling, hovers, drops one item of a random kind
+// and flies off up and to the left.
 #pragma once
 #include "CMoverBase.h"
 
@@ -7,6 +8,14 @@ public:
     CObjectItemCarrier() = default;
     ~CObjectItemCarrier() override = default;
 
+    void OnCreate() override;
+    void OnStart() override;
+    void OnMove() override;
+    void OnDraw() override;
+
     int m_nFrame = 0;
     int m_nLoop = 0;
+
+private:
+    void DropItem();
 };

@@ -1,4 +1,5 @@
 #include "CSceneStage3.h"
 
-// The stage's events are still to come; the timeline only keeps its clock.
-void CSceneStage3::RunTimeline(CFastPlane* plane) { m_nFrame += 1; }
+#include "StageTimeline.h"
+
+void CSceneStage3::RunTimeline(CFastPlane*) { RunStageTimeline(*this, 0); }

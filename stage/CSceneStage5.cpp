@@ -1,4 +1,6 @@
 #include "CSceneStage5.h"
 
-// The stage's events are still to come; the timeline only keeps its clock.
-void CSceneStage5::RunTimeline(CFastPlane* plane) { m_nFrame += 1; }
+#include "StageTimeline.h"
+
+// This stage's boss flies 60 pixels lower than the others.
+void CSceneStage5::RunTimeline(CFastPlane*) { RunStageTimeline(*this, 60); }

@@ -84,14 +84,27 @@ TEST(AppShell, CloseBoxEndsTheLoopAndSaves) {
     EXPECT_EQ(test::ReadFile("savedata.dat").size(), 433u);
 }
 
-TEST(AppShell, FramesRunAtThirtyPerSecondOnTheVirtualClock) {
+TEST(AppShell, EachFrameWaitsOnePeriodOnTheVirtualClock) {
     test::TempDir dir("clock");
     test::WriteMinimalData();
     RunOptions o;
-    o.maxFrames = 31;
-    kit::HeadlessBackend* b = RunGame(o);
-    // 30 frame waits of 1/30 s each.
-    EXPECT_NEAR(static_cast<double>(b->MicroTicks()), 1e6, 1000.0);
+    o.maxFrames = 61;
+    uint64_t before = 0;
+    int checked = 0;
+    std::vector<int> rates;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        // The rate read now is the one the last frame waited at.
+        const int fps = g_app->m_FrameTimer.GetFPS();
+        if (f >= 2) {
+            EXPECT_EQ(b.MicroTicks() - before, 1000000u / static_cast<unsigned>(fps)) << "frame " << f;
+            ++checked;
+            if (rates.empty() || rates.back() != fps) rates.push_back(fps);
+        }
+        before = b.MicroTicks();
+    };
+    RunGame(o);
+    EXPECT_EQ(checked, 60);
+    EXPECT_FALSE(rates.empty());
 }
 
 TEST(AppShell, CommandLineChoosesTheScreen) {

@@ -59,7 +59,7 @@ TEST_F(Sandbox, MoversOverABlankScreen) {
         e->CDrawable::SetSprite(0, chara.GetTable(), &chara);
         e->SetSide(1);
         e->SetPos(tx[i], ty[i]);
-        e->AddMoveStep(NewMoveStep(4, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+        e->AddMoveStep(NewMoveStep(4, 0, 0, 0, 1000, 0, 0, 0, 255, 0, 0, 0));  // outlives its hits
         e->m_nState = eState_Start;
         targets[i] = e;
         AddTargetCandidate(e->m_nID);

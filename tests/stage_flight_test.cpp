@@ -80,7 +80,8 @@ TEST_F(StageFlight, MoveShootShieldAndSpecialWithTheKeyboard) {
         b.SetKey(test::kZ, f >= 60 && f < 90);
         if (f >= 61 && f <= 90) {
             for (CGameObject* bullet : ObjectsOf(2)) {
-                if (bullet->m_nID <= lastShotId) continue;
+                // The fly-in streaks are player-side bullets too.
+                if (bullet->m_nID <= lastShotId || bullet->m_nSpriteLoader == 2) continue;
                 lastShotId = bullet->m_nID;
                 shotFrames.push_back(static_cast<int>(f - 1));
                 bulletsRight &= bullet->m_nX == p->m_nX + 32 && bullet->m_nY == p->m_nY + 16;

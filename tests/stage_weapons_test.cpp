@@ -16,7 +16,8 @@ protected:
         auto* m = Make<CMoverBase>(type);
         m->SetSide(side);
         m->SetPos(x, y);
-        m->AddMoveStep(NewMoveStep(0, 0, 1, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+        // Life enough that the enemies outlast every strike here.
+        m->AddMoveStep(NewMoveStep(0, 0, 1, 0, 1000, 0, 0, 0, 255, 0, 0, 0));
         m->m_bCollide = 0;
         m->m_nState = eState_Start;
         return m;

@@ -25,6 +25,8 @@ protected:
         app = std::make_unique<CAppMain>();
         factory = std::make_unique<CMyObjectFactory>(app.get());
         app->m_lpObjectFactory = factory.get();
+        // Enemies play sounds when hit and when they die; the main loop would set this.
+        app->m_AudioManager.SetApp(app.get());
         TargetList::Clear();
     }
     void TearDown() override {

@@ -80,7 +80,7 @@ void WriteStageData() {
     }
     WriteFile("data/test/chara.ini", chara);
     WriteFile("data/test/sweep.ini", "image 0 \"data/test/sweep.bmp\"\nsprite 0\nframe 0 0 0 64 64\n");
-    WriteFile("data/test/fix1.ini", OnePixelSet(59));
+    WriteFile("data/test/fix1.ini", OnePixelSet(64));
     WriteFile("data/test/fix2.ini", OnePixelSet(11));
     WriteFile("data/test/burst.ini", OnePixelSet(3));
     WriteFile("data/test/boss.ini", OnePixelSet(1));

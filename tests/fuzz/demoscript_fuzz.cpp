@@ -1,0 +1,114 @@
+// Any bytes as a demo script, played by both demo scenes: every line is read,
+// sorted and run (unknown files, numbers at their limits, waits of any
+// length), the text ring fills and recycles, and a few frames are drawn; the
+// scenes stay within their buffers and reach their end unless a wait holds
+// them.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CAppMain.h"
+#include "CSceneEdDemo.h"
+#include "CSeneDemo.h"
+#include "CTextPlane.h"
+#include "DemoScript.h"
+#include "Platform.h"
+#include "headless/HeadlessBackend.h"
+
+namespace {
+
+class NoScenes : public CSceneFactory {
+public:
+    CSceneBase* CreateScene(int) override { return nullptr; }
+};
+
+struct World {
+    kit::HeadlessBackend* backend = nullptr;
+    CAppMain* app = nullptr;
+    CFastPlane plane;
+    NoScenes factory;
+    CSceneSwitcher switcher{&factory};
+
+    World() {
+        // The scenes read their scripts from data/demo beside the fuzzer
+        // (the fuzzer's own corpus paths are relative, so it stays in its
+        // folder); failed loads log into a log that goes nowhere.
+        std::filesystem::create_directories("data/demo");
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status("ErrorLog.txt")))
+            std::filesystem::create_symlink("/dev/null", "ErrorLog.txt", ec);
+        backend = kit::InstallHeadlessBackend();
+        app = new CAppMain;  // kept for the whole run: its destructor would save
+        app->m_AudioManager.SetApp(app);
+        plane.Create(640, 480);
+        g_lpDrawPlane = &plane;
+        app->m_ScreenTransition.SetSceneSwitcher(&switcher);
+        SetDebugObserver([](const std::string&) {});
+        // The font is looked up once per run; do it before the first input
+        // so its lasting allocations are not taken for a leak of that input.
+        CTextPlane warm;
+        warm.SetText("あ");
+        warm.Update();
+    }
+    void Advance(uint64_t micro) { backend->SleepUntilMicro(backend->MicroTicks() + micro); }
+};
+
+World& TheWorld() {
+    static World* w = new World;
+    return *w;
+}
+
+void WriteScript(const char* path, const uint8_t* data, size_t size) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// Steps until the script is done: every step reads at least one line or
+// clears a wait that has passed, so lines * 2 + a few steps suffice unless
+// a long wait is still pending.
+template <class Scene>
+void Play(World& w, Scene& scene, size_t size, bool (*done)(Scene&)) {
+    scene.m_lpApp = w.app;
+    scene.m_lpSceneSwitcher = &w.switcher;
+    scene.OnInit();
+    for (int frame = 0; frame < 2; ++frame) {
+        scene.OnDraw(&w.plane);
+        w.Advance(50000);
+    }
+    size_t limit = 2 * (size / 2 + 2) + 4;
+    for (size_t i = 0; i < limit && !done(scene); ++i) {
+        w.Advance(1500000);
+        scene.StepScript();
+    }
+    if (!done(scene) && !scene.IsWaiting()) std::abort();
+    for (int frame = 0; frame < 4; ++frame) {
+        scene.OnDraw(&w.plane);
+        w.Advance(50000);
+    }
+}
+
+}  // namespace
+
+// fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    World& w = TheWorld();
+    w.backend = kit::InstallHeadlessBackend();  // the clock starts again at 0
+    w.app->m_nStage = 99;
+    w.app->m_nChara = 0;
+    WriteScript("data/demo/opening.txt", data, size);
+    WriteScript("data/demo/ending.txt", data, size);
+    {
+        CSeneDemo opening;
+        Play<CSeneDemo>(w, opening, size, [](CSeneDemo& s) { return s.IsEnded(); });
+    }
+    {
+        CSceneEdDemo ending;
+        // The ending's end of data starts its exit fade.
+        Play<CSceneEdDemo>(w, ending, size, [](CSceneEdDemo& s) { return s.GetExitCounter() != 0 || s.IsEnded(); });
+    }
+    return 0;
+}
