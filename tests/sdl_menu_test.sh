@@ -49,15 +49,22 @@ for _ in $(seq 50); do [ -n "$(boxid)" ] || break; sleep 0.1; done
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
 
+# Waits (up to ten seconds) until the pixel at the view's centre is, or is
+# not, the dialog's face colour.
+until_face() {
+  for _ in $(seq 50); do
+    p=$(pixel 320 250)
+    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
 before=$(pixel 320 250)
 click 290 10   # バージョン
-sleep 0.8
-inside=$(pixel 320 250)
-[ "$inside" = "#F0F0F0" ] || fail "no version dialog over the view (pixel $inside, before $before)"
+until_face is || fail "no version dialog over the view (pixel $(pixel 320 250), before $before)"
 xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
-sleep 0.8
-after=$(pixel 320 250)
-[ "$after" != "#F0F0F0" ] || fail "Esc left the version dialog open"
+until_face not || fail "Esc left the version dialog open"
+sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "Esc in the dialog reached the game"
 
 xdotool key Escape
