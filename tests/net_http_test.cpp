@@ -126,6 +126,13 @@ TEST(NetHttp, AHeadThatFillsTheBufferIsNotSent) {
     EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), referer.c_str()), -1);
 }
 
+TEST(NetHttp, PortZeroMeansEighty) {
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n", 1, 0, 80);
+    if (server.Port() != 80) GTEST_SKIP() << "port 80 on loopback is not available here";
+    EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", 0, "r"), 0);
+    EXPECT_TRUE(server.WaitForRequests(1));
+}
+
 TEST(NetHttp, NoServerListeningFails) {
     int port;
     {

@@ -10,7 +10,7 @@
 
 namespace test {
 
-LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t split)
+LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t split, int port)
     : m_Answer(std::move(answer)), m_nMax(maxConnections), m_nSplit(split) {
     m_nListen = socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
@@ -18,9 +18,12 @@ LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t sp
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(m_nListen, 4);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_nListen, 4) != 0) {
+        close(m_nListen);
+        m_nListen = -1;
+        return;
+    }
     socklen_t len = sizeof a;
     getsockname(m_nListen, reinterpret_cast<sockaddr*>(&a), &len);
     m_nPort = ntohs(a.sin_port);

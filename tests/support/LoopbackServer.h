@@ -14,7 +14,8 @@ class LoopbackServer {
 public:
     // answer: the bytes sent back once the request has been read; split > 0
     // sends them in pieces of that many bytes.
-    explicit LoopbackServer(std::string answer, int maxConnections = 1, size_t split = 0);
+    // port 0 takes any free port; Port() is 0 when the port could not be had.
+    explicit LoopbackServer(std::string answer, int maxConnections = 1, size_t split = 0, int port = 0);
     ~LoopbackServer();
     int Port() const { return m_nPort; }
     // Requests received so far, whole (head and body).
