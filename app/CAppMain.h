@@ -34,6 +34,9 @@ public:
     CGameObject* GetLifeMeter() const { return m_lpLifeMeter; }
     void RequestReturnToTitle() { m_bReturnToTitle = 1; }
     void Save();
+    // Sends the ranking's top three rows to the ranking server and shows the
+    // outcome; 0 when the server took them.
+    int PostRanking();
 
     CPlaneList* GetPlaneList() { return &m_PlaneList; }
     CSpriteCharaList* GetSpriteCharaList() { return &m_SpriteCharaList; }

@@ -3,8 +3,10 @@
 #include "CAppMain.h"
 #include "CInstanceGuard.h"
 #include "Platform.h"
+#include "resource.h"
 
 int CGameApp::OnBeforeCreate(CWindowOption& option) {
+    RegisterGameResources();
     option.caption = "Tolvernquist";
     option.className = "Drevik";
     option.width = 640;

@@ -2,9 +2,14 @@
 
 #include "Backend.h"
 #include "CAppMain.h"
+#include "CDialog.h"
+#include "MenuDialogs.h"
+#include "NetRankingDlg.h"
 #include "Platform.h"
+#include "resource.h"
 
 CAppMain* g_app = nullptr;
+kit::CursorShape g_hHandCursor = kit::CursorShape::Arrow;
 
 namespace {
 const int kConfirmFlags = kit::kMbYesNo | kit::kMbDefaultButton2 | kit::kMbTopMost;
@@ -12,6 +17,7 @@ const int kConfirmFlags = kit::kMbYesNo | kit::kMbDefaultButton2 | kit::kMbTopMo
 
 CMyMenu::CMyMenu(CAppMain* app) {
     g_app = app;
+    g_hHandCursor = kit::FindCursorResource(IDC_HAND);
     m_lpApplication = CAppManager::GetThreadApp();
     if (m_lpApplication) m_lpApplication->AddWindowHook(this);
 }
@@ -38,6 +44,20 @@ int CMyMenu::OnMessage(void* window, uint32_t message, uintptr_t wParam, intptr_
         case kFullScreen: ChangeScreenMode(16); break;
         case kMode24: ChangeScreenMode(24); break;
         case kMode32: ChangeScreenMode(32); break;
+        case kVersion:
+            kit::DialogBoxParam(IDD_VERSION, &VersionDlgProc);
+            break;
+        case kNetRanking:
+            // The dialog is shown over the window, never over a full screen.
+            if (g_app->m_FastDraw.IsFullScreen()) ChangeScreenMode(0);
+            kit::DialogBoxParam(IDD_NETRANKING, &NetRankingDlgProc);
+            break;
+        case kSystemOption: {
+            kit::DialogBoxParam(IDD_SYSTEMOPTION, &SystemOptionDlgProc);
+            const int order = g_app->m_SaveData.m_nMP3Order;
+            if (order == 0 || order == 1) kit::SetMp3DecoderOrder(order);
+            break;
+        }
         default: break;
     }
     return 0;
@@ -85,5 +105,9 @@ void CMyMenu::UpdateScreenModeMenu(int mode) {
         case 24: m_nChecked = kMode24; break;
         case 32: m_nChecked = kMode32; break;
         default: m_nChecked = 0; break;
+    }
+    if (!kit::HasBackend()) return;
+    for (int item : {kWindow, kMode8, kFullScreen, kMode24, kMode32}) {
+        kit::GetBackend().SetMenuItemChecked(item, item == m_nChecked);
     }
 }

@@ -1,6 +1,7 @@
 // The main window's menu commands, received between frames.
 #pragma once
 #include "CApplication.h"
+#include "CResource.h"
 
 class CAppMain;
 
@@ -34,3 +35,5 @@ private:
 };
 
 extern CAppMain* g_app;
+// The hand cursor the net-ranking dialog's link shows.
+extern kit::CursorShape g_hHandCursor;

@@ -1,6 +1,8 @@
 #include "Backend.h"
 
+#include "CDialog.h"
 #include "CSoundEngine.h"
+#include "ShellOpen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,5 +30,13 @@ void SetBackend(std::unique_ptr<Backend> backend) {
     Slot() = std::move(backend);
 }
 bool HasBackend() { return Slot() != nullptr; }
+
+void Backend::RunDialogInput(CDialog& dialog) {
+    dialog.Close();
+    // A procedure that ignores the close box must not hold the game forever.
+    if (!dialog.Ended()) dialog.EndDialog(kIdCancel);
+}
+
+bool Backend::OpenUrl(const std::string& url) { return SpawnUrlOpener(url); }
 
 }  // namespace kit

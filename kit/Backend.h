@@ -7,7 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "CResource.h"
+
 namespace kit {
+
+class CDialog;
 
 // Devices as sampled once per poll. Keys are DirectInput scan codes (0x01 Esc,
 // 0x2C Z, 0xC8 up arrow, ...): backends map the keyboard's physical keys onto
@@ -76,6 +80,23 @@ public:
     virtual void SleepUntilMicro(uint64_t when) = 0;
 
     virtual int MessageBox(const std::string& caption, const std::string& text, int flags) = 0;
+
+    // The main window's menu (null: none); set before the window is created,
+    // it adds its height above the game view. Commands come back through
+    // TakeMessage.
+    virtual void SetMenu(const MenuTemplate* menu) {}
+    virtual void SetMenuItemChecked(int command, bool checked) {}
+    // A modal dialog's life: opened once its procedure has initialised it,
+    // then RunDialogInput is called until the dialog has ended; it waits for
+    // the user's next action and carries it out through CDialog's Click,
+    // Select, Close, Cancel or Accept. A backend that cannot show dialogs
+    // closes them.
+    virtual void OpenDialog(CDialog& dialog) {}
+    virtual void RunDialogInput(CDialog& dialog);
+    virtual void CloseDialog(CDialog& dialog) {}
+    // Opens an http or https address in the user's browser; false when it
+    // could not be handed on.
+    virtual bool OpenUrl(const std::string& url);
 
     // Sound output: 44100 Hz, 16-bit stereo.
     virtual bool StartAudio(AudioSource* source) = 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Backend.h"
+#include "CResource.h"
 #include "CInstanceGuard.h"
 #include "Platform.h"
 
@@ -49,6 +50,8 @@ int CApplication::Run() {
     m_Option.style = 0x10CA0000;
     if (OnBeforeCreate(m_Option) != 0) return 0;
     kit::Backend& backend = kit::GetBackend();
+    // The main window carries the game's menu when it has one.
+    backend.SetMenu(kit::FindMenuResource("IDR_MENU"));
     if (!backend.CreateMainWindow(m_Option.caption, m_Option.className, m_Option.width, m_Option.height)) {
         return 0;
     }

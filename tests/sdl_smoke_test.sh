@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: it opens as "Tolvernquist" (class "Drevik") at
-# 640x480, a second copy exits at once, and Esc ends the game with exit code 0
+# 640x480 plus the menu bar, a second copy exits at once, and Esc ends the game with exit code 0
 # leaving savedata.dat behind.
 set -u
 game=$1 src=$2
@@ -36,7 +36,8 @@ fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
 [ -n "$win" ] || fail "no window"
 xprop -id "$win" WM_CLASS | grep -q '"Drevik"' || fail "class: $(xprop -id "$win" WM_CLASS)"
 geo=$(xwininfo -id "$win" | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w"x"h}')
-[ "$geo" = "640x480" ] || fail "size $geo"
+# the 640x480 game view with the 20-pixel menu bar above it
+[ "$geo" = "640x500" ] || fail "size $geo"
 # a second copy of the same program file ends at once with 0
 (cd "$work" && timeout 10 "$game") >/dev/null 2>&1; rc=$?
 [ $rc -eq 0 ] || fail "second copy exit $rc"

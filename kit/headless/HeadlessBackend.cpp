@@ -176,4 +176,62 @@ bool HeadlessBackend::StartAudio(AudioSource* source) {
 
 void HeadlessBackend::StopAudio() { m_lpAudio = nullptr; }
 
+void HeadlessBackend::SetMenu(const MenuTemplate* menu) {
+    m_lpMenu = menu;
+    m_Checked.clear();
+}
+
+void HeadlessBackend::SetMenuItemChecked(int command, bool checked) {
+    m_Checked.erase(std::remove(m_Checked.begin(), m_Checked.end(), command), m_Checked.end());
+    if (checked) m_Checked.push_back(command);
+}
+
+bool HeadlessBackend::MenuItemChecked(int command) const {
+    return std::find(m_Checked.begin(), m_Checked.end(), command) != m_Checked.end();
+}
+
+void HeadlessBackend::OpenDialog(CDialog& dialog) {
+    DialogCall call;
+    call.id = dialog.Template().id;
+    call.caption = dialog.Caption();
+    call.atOpen = dialog.Controls();
+    call.frame = m_nPumped;
+    for (Control& c : dialog.Controls()) {
+        if (!c.proc) continue;
+        call.paints.emplace_back(c.tmpl.id, PaintControl(c));
+        call.cursors.emplace_back(c.tmpl.id, ControlCursor(c));
+    }
+    m_Dialogs.push_back(std::move(call));
+    m_CurrentScript.clear();
+    if (!m_DialogScripts.empty()) {
+        m_CurrentScript = std::move(m_DialogScripts.front());
+        m_DialogScripts.pop_front();
+    }
+    m_nScriptStep = 0;
+    m_nClosePresses = 0;
+}
+
+void HeadlessBackend::RunDialogInput(CDialog& dialog) {
+    if (m_nScriptStep < m_CurrentScript.size()) {
+        m_CurrentScript[m_nScriptStep++](dialog);
+        return;
+    }
+    if (m_nClosePresses++ == 0) {
+        dialog.Close();
+    } else {
+        dialog.EndDialog(kIdCancel);
+    }
+}
+
+void HeadlessBackend::CloseDialog(CDialog& dialog) {
+    if (m_Dialogs.empty()) return;
+    m_Dialogs.back().atClose = dialog.Controls();
+    m_Dialogs.back().result = dialog.Result();
+}
+
+bool HeadlessBackend::OpenUrl(const std::string& url) {
+    m_Urls.push_back(url);
+    return true;
+}
+
 }  // namespace kit

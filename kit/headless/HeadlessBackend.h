@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "CDialog.h"
 
 namespace kit {
 
@@ -42,6 +43,13 @@ public:
     bool StartAudio(AudioSource* source) override;
     void StopAudio() override;
 
+    void SetMenu(const MenuTemplate* menu) override;
+    void SetMenuItemChecked(int command, bool checked) override;
+    void OpenDialog(CDialog& dialog) override;
+    void RunDialogInput(CDialog& dialog) override;
+    void CloseDialog(CDialog& dialog) override;
+    bool OpenUrl(const std::string& url) override;
+
     // ---- what tests script ------------------------------------------------
     // Called at the start of every pumped frame with the frame's number
     // (1 for the first); set keys, post commands or ask to close from here.
@@ -61,6 +69,35 @@ public:
         int flags;
     };
     const std::vector<BoxCall>& MessageBoxes() const { return m_Boxes; }
+
+    // Dialogs: each opened dialog takes the next queued list of actions and
+    // carries them out in order; once they are used up the close box is
+    // pressed (and a dialog that ignores it is ended with cancel).
+    using DialogAction = std::function<void(CDialog&)>;
+    void QueueDialog(std::vector<DialogAction> actions) { m_DialogScripts.push_back(std::move(actions)); }
+    static DialogAction Click(int id) { return [id](CDialog& d) { d.Click(id); }; }
+    static DialogAction Select(int id, int index) { return [id, index](CDialog& d) { d.Select(id, index); }; }
+    static DialogAction PressClose() { return [](CDialog& d) { d.Close(); }; }
+    static DialogAction PressEsc() { return [](CDialog& d) { d.Cancel(); }; }
+    static DialogAction PressEnter() { return [](CDialog& d) { d.Accept(); }; }
+    struct DialogCall {
+        int id = 0;
+        std::string caption;
+        std::vector<Control> atOpen;   // the controls once initialised
+        std::vector<Control> atClose;  // the controls when it ended
+        // What the controls with procedures of their own painted at opening,
+        // and the cursor they asked for, by control id.
+        std::vector<std::pair<int, PaintContext>> paints;
+        std::vector<std::pair<int, CursorShape>> cursors;
+        int result = 0;
+        uint64_t frame = 0;  // the pumped frame it opened in
+    };
+    const std::vector<DialogCall>& Dialogs() const { return m_Dialogs; }
+    // The menu the window carries (null when none) and its checked items.
+    const MenuTemplate* Menu() const { return m_lpMenu; }
+    bool MenuItemChecked(int command) const;
+    // Addresses the game asked to open in the browser (nothing is started).
+    const std::vector<std::string>& OpenedUrls() const { return m_Urls; }
 
     // ---- what tests read --------------------------------------------------
     uint64_t PumpedFrames() const { return m_nPumped; }
@@ -108,6 +145,14 @@ private:
     std::deque<WindowMessage> m_Messages;
     std::deque<int> m_Answers;
     std::vector<BoxCall> m_Boxes;
+    const MenuTemplate* m_lpMenu = nullptr;
+    std::vector<int> m_Checked;
+    std::deque<std::vector<DialogAction>> m_DialogScripts;
+    std::vector<DialogAction> m_CurrentScript;
+    size_t m_nScriptStep = 0;
+    int m_nClosePresses = 0;
+    std::vector<DialogCall> m_Dialogs;
+    std::vector<std::string> m_Urls;
 
     uint64_t m_nMicro = 0;
     uint64_t m_nPumped = 0;

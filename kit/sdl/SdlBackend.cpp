@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
+#include "CDialog.h"
 #include "SdlKeys.h"
+#include "SdlUi.h"
 
 namespace kit {
 namespace {
@@ -32,8 +36,9 @@ public:
         m_bClose = false;
         return c;
     }
+    bool TakeMessage(WindowMessage& out) override;
     void PollInput(InputState& state) override { state = m_Input; }
-    void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+    void ShowSystemCursor(bool show) override;
     uint64_t MicroTicks() override;
     void SleepUntilMicro(uint64_t when) override;
     int MessageBox(const std::string& caption, const std::string& text, int flags) override;
@@ -45,12 +50,19 @@ public:
     void UnlockAudio() override {
         if (m_Audio) SDL_UnlockAudioDevice(m_Audio);
     }
+    void SetMenu(const MenuTemplate* menu) override { m_Ui.SetMenu(menu); }
+    void SetMenuItemChecked(int command, bool checked) override { m_Ui.SetChecked(command, checked); }
+    void OpenDialog(CDialog& dialog) override;
+    void RunDialogInput(CDialog& dialog) override;
+    void CloseDialog(CDialog& dialog) override;
 
 private:
     static void AudioCallback(void* user, Uint8* stream, int len);
     void SetIcon();
     void OpenController();
     void UpdateJoystick();
+    void UpdatePointer(int logicalY);
+    void DrawGameView();
 
     bool m_bVideo = false;
     bool m_bFullScreen = false;
@@ -74,6 +86,13 @@ private:
     AudioSource* m_lpSource = nullptr;
     uint64_t m_nFreq;
     uint64_t m_nStart;
+    // The menu bar above the game view and the dialogs.
+    SdlUi m_Ui;
+    int m_nMenuH = 0;
+    std::deque<WindowMessage> m_Messages;
+    bool m_bGameCursor = true;     // what the game asked for
+    bool m_bCursorOverUi = false;  // the pointer is on the menu bar
+    bool m_bInDialog = false;
 };
 
 SdlBackend::SdlBackend() {
@@ -104,8 +123,10 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         m_bVideo = false;
         return true;
     }
-    m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_HIDDEN);
+    // The menu bar takes its own rows above the game view.
+    m_nMenuH = SdlUi::Available() ? m_Ui.MenuHeight() : 0;
+    m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height + m_nMenuH, SDL_WINDOW_HIDDEN);
     if (!m_Window) {
         std::fprintf(stderr, "tolvernquist: cannot open a window (%s)\n", SDL_GetError());
         m_bVideo = false;
@@ -120,7 +141,8 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         m_bVideo = false;
         return true;
     }
-    SDL_RenderSetLogicalSize(m_Renderer, width, height);
+    SDL_RenderSetLogicalSize(m_Renderer, width, height + m_nMenuH);
+    if (m_nMenuH > 0 && !m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
     SetIcon();
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     OpenController();
@@ -166,6 +188,7 @@ void SdlBackend::OpenController() {
 }
 
 void SdlBackend::DestroyMainWindow() {
+    m_Ui.Shutdown();
     if (m_Texture) SDL_DestroyTexture(m_Texture);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
@@ -208,10 +231,90 @@ void SdlBackend::Present(const void* pixels, int width, int height, int pitch, i
         if (!m_Texture) return;
     }
     SDL_UpdateTexture(m_Texture, nullptr, pixels, pitch);
+    DrawGameView();
+    m_Ui.Draw(m_Messages);
+    SDL_RenderPresent(m_Renderer);
+}
+
+void SdlBackend::DrawGameView() {
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
-    SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
-    SDL_RenderPresent(m_Renderer);
+    if (!m_Texture) return;
+    SDL_Rect view{0, m_nMenuH, m_nViewW, m_nViewH};
+    SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &view);
+}
+
+bool SdlBackend::TakeMessage(WindowMessage& out) {
+    if (m_Messages.empty()) return false;
+    out = m_Messages.front();
+    m_Messages.pop_front();
+    return true;
+}
+
+void SdlBackend::ShowSystemCursor(bool show) {
+    m_bGameCursor = show;
+    SDL_ShowCursor(show || m_bCursorOverUi || m_bInDialog ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Over the menu bar the system's pointer shows, whatever the game draws.
+void SdlBackend::UpdatePointer(int logicalY) {
+    bool over = m_nMenuH > 0 && (logicalY < m_nMenuH || m_Ui.WantsPointer());
+    if (over == m_bCursorOverUi) return;
+    m_bCursorOverUi = over;
+    ShowSystemCursor(m_bGameCursor);
+}
+
+void SdlBackend::OpenDialog(CDialog&) {
+    m_bInDialog = true;
+    ShowSystemCursor(m_bGameCursor);
+}
+
+void SdlBackend::RunDialogInput(CDialog& dialog) {
+    if (!m_bVideo || !m_Renderer || m_nMenuH == 0) {
+        Backend::RunDialogInput(dialog);
+        return;
+    }
+    for (;;) {
+        std::function<void(CDialog&)> action;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            m_Ui.ProcessEvent(e);
+            switch (e.type) {
+                case SDL_QUIT:
+                    m_bClose = true;  // acted on once the dialog is over
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_bClose = true;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE) action = [](CDialog& d) { d.Cancel(); };
+                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                        action = [](CDialog& d) { d.Accept(); };
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        DrawGameView();
+        std::function<void(CDialog&)> clicked = m_Ui.DrawDialog(dialog);
+        SDL_RenderPresent(m_Renderer);
+        if (clicked) action = clicked;
+        if (action) {
+            action(dialog);
+            return;
+        }
+        SDL_Delay(10);
+    }
+}
+
+void SdlBackend::CloseDialog(CDialog&) {
+    m_bInDialog = false;
+    // Keys let go of while the dialog had them would otherwise stay held.
+    std::memset(m_Input.keys, 0, sizeof m_Input.keys);
+    m_Input.mouseButtons = 0;
+    ShowSystemCursor(m_bGameCursor);
 }
 
 void SdlBackend::RaiseWindow() {
@@ -267,6 +370,8 @@ void SdlBackend::PumpEvents() {
     m_nMouseDownThisPump = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A click that opens the menu is not the game's.
+        if (m_Ui.ProcessEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 m_bClose = true;
@@ -291,7 +396,8 @@ void SdlBackend::PumpEvents() {
             }
             case SDL_MOUSEMOTION:
                 m_Input.mouseX = e.motion.x;
-                m_Input.mouseY = e.motion.y;
+                m_Input.mouseY = std::max(0, e.motion.y - m_nMenuH);
+                UpdatePointer(e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -305,7 +411,7 @@ void SdlBackend::PumpEvents() {
                     m_Input.mouseButtons &= ~bit;
                 }
                 m_Input.mouseX = e.button.x;
-                m_Input.mouseY = e.button.y;
+                m_Input.mouseY = std::max(0, e.button.y - m_nMenuH);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

@@ -1,0 +1,55 @@
+// The window's menu bar and the modal dialogs, drawn with Dear ImGui over
+// SDL's renderer in the game's Japanese font. The menu bar sits above the
+// game view, which it never covers; dialogs are drawn over the last frame.
+#pragma once
+#include <SDL.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "Backend.h"
+#include "CDialog.h"
+
+namespace kit {
+
+class SdlUi {
+public:
+    SdlUi();
+    ~SdlUi();
+    // Whether the menu bar and dialogs can be drawn at all (Dear ImGui built in).
+    static bool Available();
+    // The menu bar's height in pixels (0 without a menu).
+    int MenuHeight() const;
+    void SetMenu(const MenuTemplate* menu) { m_lpMenu = menu; }
+    void SetChecked(int command, bool checked);
+
+    bool Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int viewH);
+    void Shutdown();
+    // Events go here first; true when the user interface took the event.
+    bool ProcessEvent(const SDL_Event& e);
+    // Draws the menu bar (and the dialog when one is open) into the frame
+    // being built; menu commands chosen go to the queue.
+    void Draw(std::deque<WindowMessage>& commands);
+    // One round of a dialog: draws it, and returns an action the user took
+    // (empty when none yet).
+    std::function<void(CDialog&)> DrawDialog(CDialog& dialog);
+    bool WantsPointer() const;
+
+private:
+    void NewFrame();
+    void DrawMenuBar(std::deque<WindowMessage>* commands);
+    void EndFrame();
+
+    const MenuTemplate* m_lpMenu = nullptr;
+    std::vector<int> m_Checked;
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    int m_nViewW = 640, m_nViewH = 480;
+    bool m_bReady = false;
+    void* m_lpDialogFont = nullptr;  // the dialogs' smaller face
+    SDL_Cursor* m_HandCursor = nullptr;
+    SDL_Cursor* m_ArrowCursor = nullptr;
+};
+
+}  // namespace kit

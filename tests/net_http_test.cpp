@@ -1,0 +1,184 @@
+// The form encoding and the HTTP client, against a server on loopback.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <string>
+
+#include "HttpPost.h"
+#include "support/LoopbackServer.h"
+#include "UrlEncode.h"
+
+namespace {
+
+std::string Encode(const std::string& in, int size, int* result = nullptr) {
+    std::string out(static_cast<size_t>(size > 0 ? size : 1) + 8, '#');
+    int r = UrlEncode(out.data(), size, in.c_str());
+    if (result) *result = r;
+    if (size <= 0) return out;
+    // Nothing may be written past the buffer.
+    for (size_t i = static_cast<size_t>(size); i < out.size(); ++i) EXPECT_EQ(out[i], '#') << "overrun at " << i;
+    return std::string(out.c_str());
+}
+
+TEST(NetForm, UrlEncodeCases) {
+    struct Case {
+        const char* in;
+        int size;
+        const char* out;
+        int result;
+    } cases[] = {
+        {"A b", 64, "A+b", 3},
+        {"\x83\x41", 64, "%83%41", 6},        // a letter behind a lead byte goes out escaped
+        {"\xA0", 64, "%A0", 3},
+        {"~", 64, "%7E", 3},
+        {"az09*-._", 64, "az09*-._", 8},
+        {"\x83 x", 64, "%83+x", 5},            // no trail byte: the next byte stands alone
+        {"\xE0\xFC\xEF\x7F", 64, "%E0%FC%EF%7F", 12},
+        {"ab", 3, "ab", 2},
+        {"abc", 3, "ab", -1},
+        {"a~", 4, "a", -1},                    // an escape needs three characters and the NUL
+        {"\x83\x41", 4, "%83", -1},            // the pair is split when only one escape fits
+        {"\x83\x41", 7, "%83%41", 6},
+        {"", 1, "", 0},
+        {"x", 1, "", -1},
+    };
+    for (const Case& c : cases) {
+        int r = 0;
+        EXPECT_EQ(Encode(c.in, c.size, &r), c.out) << c.in << " size " << c.size;
+        EXPECT_EQ(r, c.result) << c.in << " size " << c.size;
+    }
+    char untouched = '#';
+    EXPECT_EQ(UrlEncode(&untouched, 0, "a"), -1);
+    EXPECT_EQ(untouched, '#');
+}
+
+TEST(NetForm, PairsAndFormStayInsideTheirBuffers) {
+    char out[16];
+    UrlEncodePair(out, sizeof out, "name0", "SO TIKA");
+    EXPECT_STREQ(out, "name0=SO+TIKA");
+    UrlEncodePair(out, 6, "name0", "x");  // the name just fits: no "=" behind it
+    EXPECT_STREQ(out, "name0");
+    UrlEncodePair(out, 4, "name0", "x");  // the name does not fit: nothing follows
+    EXPECT_STREQ(out, "nam");
+
+    char form[1024] = "";
+    AppendFormParam(form, sizeof form, "action", "post");
+    AppendFormParam(form, sizeof form, "size", "3");
+    EXPECT_STREQ(form, "action=post&size=3");
+    std::string big(2000, 'q');
+    AppendFormParam(form, sizeof form, "name0", big.c_str());
+    EXPECT_EQ(std::strlen(form), 1023u);
+    EXPECT_EQ(std::string(form).rfind("action=post&size=3&name0=qqq", 0), 0u);
+    AppendFormParam(form, sizeof form, "more", "1");  // a full form stays as it is
+    EXPECT_EQ(std::strlen(form), 1023u);
+}
+
+struct Reply {
+    const char* answer;
+    size_t split;
+    int expected;
+};
+
+TEST(NetHttp, StatusLineDecides) {
+    const Reply replies[] = {
+        {"HTTP/1.1 302 Found\r\n\r\n", 0, 0},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 0, 0},
+        {"HTTP/1.0 399 x\r\n", 0, 0},
+        {"HTTP/1.0 404 Not Found\r\n\r\n", 0, -1},
+        {"HTTP/1.0 199\r\n", 0, -1},
+        {"HTTP/1.0 400\r\n", 0, -1},
+        {"HTTP/1.0 200", 0, 0},          // twelve bytes, then the close
+        {"HTTP/1.0 2", 0, -1},           // ten bytes, then the close
+        {"HTTP/2 200 OK\r\n", 0, -1},
+        {"HTTP/1.0  200 OK\r\n", 0, -1},  // no digit at offset 9
+        {"HTTP/1.0 200 OK\r\n", 1, 0},    // the status line arrives a byte at a time
+        {"", 0, -1},
+    };
+    for (const Reply& r : replies) {
+        test::LoopbackServer server(r.answer, 1, r.split);
+        EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), "http://r.example/servlet/hoge"),
+                  r.expected)
+            << r.answer;
+    }
+}
+
+TEST(NetHttp, RequestIsHttp10PostOfTheFormUnchanged) {
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+    const char* body = "action=post&name0=%83%41";
+    ASSERT_EQ(HttpPost(body, "127.0.0.1", "/servlet/hoge", server.Port(), "http://rank.example/servlet/hoge"), 0);
+    ASSERT_TRUE(server.WaitForRequests(1));
+    EXPECT_EQ(server.Requests()[0],
+              "POST /servlet/hoge HTTP/1.0\r\n"
+              "Content-Type: application/x-www-form-urlencoded\r\n"
+              "Content-Length: 24\r\n"
+              "Host: 127.0.0.1\r\n"
+              "User-Agent: Mozilla/3.0 (compatible;)\r\n"
+              "Referer: http://rank.example/servlet/hoge\r\n"
+              "\r\n"
+              "action=post&name0=%83%41");
+}
+
+TEST(NetHttp, AHeadThatFillsTheBufferIsNotSent) {
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+    std::string referer = "http://r.example/" + std::string(1100, 'r');
+    EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), referer.c_str()), -1);
+}
+
+TEST(NetHttp, PortZeroMeansEighty) {
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n", 1, 0, 80);
+    if (server.Port() != 80) GTEST_SKIP() << "port 80 on loopback is not available here";
+    EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", 0, "r"), 0);
+    EXPECT_TRUE(server.WaitForRequests(1));
+}
+
+TEST(NetHttp, NoServerListeningFails) {
+    int port;
+    {
+        test::LoopbackServer gone("", 0);
+        port = gone.Port();
+    }
+    EXPECT_EQ(ConnectTo("127.0.0.1", port), -1);
+    EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", port, "r"), -1);
+}
+
+// Lookups that never ask a name server.
+int FakeByName(const char* host, void* addr, int size) {
+    if (std::strcmp(host, "rank.test") != 0 || size < 4) return 0;
+    in_addr_t a = htonl(INADDR_LOOPBACK);
+    std::memcpy(addr, &a, 4);
+    return 4;
+}
+bool FakeByAddrFails(const void*, int) { return false; }
+bool FakeByAddrKnows(const void*, int) { return true; }
+
+TEST(NetHttp, HostLookups) {
+    const HostLookup strict{&FakeByName, &FakeByAddrFails};
+    const HostLookup lenient{&FakeByName, &FakeByAddrKnows};
+    sockaddr_in a;
+    SetHostLookup(&lenient);
+    EXPECT_EQ(ResolveAddress(&a, "127.0.0.1", 8080), 0);
+    EXPECT_EQ(a.sin_family, AF_INET);
+    EXPECT_EQ(ntohs(a.sin_port), 8080);
+    EXPECT_EQ(ntohl(a.sin_addr.s_addr), INADDR_LOOPBACK);
+    EXPECT_EQ(ResolveAddress(&a, "nowhere.test", 80), -1);
+
+    SetHostLookup(&strict);
+    {
+        // A dotted number whose reverse lookup fails is not connected to.
+        test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+        EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), "r"), -1);
+        EXPECT_FALSE(server.WaitForRequests(1));
+        // A name is looked up forwards only, and the Host header carries it.
+        test::LoopbackServer named("HTTP/1.0 200 OK\r\n\r\n");
+        EXPECT_EQ(HttpPost("a=1", "rank.test", "/servlet/hoge", named.Port(), "r"), 0);
+        ASSERT_TRUE(named.WaitForRequests(1));
+        EXPECT_NE(named.Requests()[0].find("\r\nHost: rank.test\r\n"), std::string::npos);
+    }
+    SetHostLookup(nullptr);
+    // The system's resolver knows loopback from the hosts file.
+    EXPECT_EQ(ResolveAddress(&a, "127.0.0.1", 80), 0);
+}
+
+}  // namespace

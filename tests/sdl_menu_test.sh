@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The menu bar on the real window: "終了" asks before ending (the default
+# answer keeps the game), "バージョン" opens the version dialog over the game
+# view, Esc closes it without reaching the game, and the game then still
+# ends normally.
+set -u
+game=$1 src=$2
+for t in Xvfb xdotool xwininfo import; do
+  command -v $t >/dev/null || { echo "skipped: $t missing"; exit 77; }
+done
+work=$(mktemp -d); trap 'kill $gpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/data/images"
+python3 - "$work/data/images/pointer.bmp" <<'PY'
+import struct, sys
+w = h = 8; row = (w * 3 + 3) & ~3
+px = b''.join(b'\xff' * (w * 3) + b'\0' * (row - w * 3) for _ in range(h))
+hdr = b'BM' + struct.pack('<IHHI', 54 + len(px), 0, 0, 54) + struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(px), 0, 0, 0, 0)
+open(sys.argv[1], 'wb').write(hdr + px)
+PY
+for n in $(seq 191 230); do [ -e /tmp/.X11-unix/X$n ] || break; done
+Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+export DISPLAY=:$n
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+export SDL_AUDIODRIVER=dummy
+(cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
+win=
+for _ in $(seq 100); do
+  win=$(xdotool search --name '^Tolvernquist$' 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  kill -0 $gpid 2>/dev/null || break
+  sleep 0.1
+done
+fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
+[ -n "$win" ] || fail "no window"
+sleep 1
+# The colour of one pixel of the window (x y), as ImageMagick prints it.
+pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
+
+click 25 10    # 終了
+box=
+# The question box is a window of its own, found by its caption.
+boxid() { xwininfo -root -tree 2>/dev/null | awk '/"終了確認"/{print $1; exit}'; }
+for _ in $(seq 50); do box=$(boxid); [ -n "$box" ] && break; sleep 0.1; done
+[ -n "$box" ] || fail "no question box after 終了"
+xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key --window "$box" Return   # the default answer: No
+for _ in $(seq 50); do [ -n "$(boxid)" ] || break; sleep 0.1; done
+[ -z "$(boxid)" ] || fail "the question box stayed open"
+sleep 0.5
+kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
+
+# Waits (up to ten seconds) until the pixel at the view's centre is, or is
+# not, the dialog's face colour.
+until_face() {
+  for _ in $(seq 50); do
+    p=$(pixel 320 250)
+    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+before=$(pixel 320 250)
+click 290 10   # バージョン
+until_face is || fail "no version dialog over the view (pixel $(pixel 320 250), before $before)"
+xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
+until_face not || fail "Esc left the version dialog open"
+sleep 0.5
+kill -0 $gpid 2>/dev/null || fail "Esc in the dialog reached the game"
+
+xdotool key Escape
+for _ in $(seq 50); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
+wait $gpid; rc=$?
+[ $rc -eq 0 ] || fail "exit code $rc"
+echo "ok: menu question box, version dialog opened and closed by Esc"

@@ -1,0 +1,85 @@
+#include "LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace test {
+
+LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t split, int port)
+    : m_Answer(std::move(answer)), m_nMax(maxConnections), m_nSplit(split) {
+    m_nListen = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(m_nListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_nListen, 4) != 0) {
+        close(m_nListen);
+        m_nListen = -1;
+        return;
+    }
+    socklen_t len = sizeof a;
+    getsockname(m_nListen, reinterpret_cast<sockaddr*>(&a), &len);
+    m_nPort = ntohs(a.sin_port);
+    m_Thread = std::thread([this] { Serve(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    m_bStop = true;
+    if (m_Thread.joinable()) m_Thread.join();
+    if (m_nListen >= 0) close(m_nListen);
+}
+
+void LoopbackServer::Serve() {
+    int served = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!m_bStop && served < m_nMax && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{m_nListen, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        int c = accept(m_nListen, nullptr, nullptr);
+        if (c < 0) continue;
+        ++served;
+        timeval tv{2, 0};
+        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string request;
+        char buf[4096];
+        for (;;) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;  // the client shut its sending side (or timed out)
+            request.append(buf, static_cast<size_t>(n));
+            if (request.size() > (1u << 20)) break;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            m_Requests.push_back(request);
+        }
+        size_t step = m_nSplit ? m_nSplit : m_Answer.size();
+        for (size_t at = 0; at < m_Answer.size(); at += step) {
+            send(c, m_Answer.data() + at, std::min(step, m_Answer.size() - at), MSG_NOSIGNAL);
+            if (m_nSplit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        close(c);
+    }
+}
+
+std::vector<std::string> LoopbackServer::Requests() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Requests;
+}
+
+bool LoopbackServer::WaitForRequests(size_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Requests().size() >= n) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Requests().size() >= n;
+}
+
+}  // namespace test

@@ -1,0 +1,39 @@
+// A tiny TCP server on 127.0.0.1 for the upload tests: it takes at most a
+// fixed number of connections, records each request, writes a canned answer
+// and closes. Every wait is bounded, so a broken client cannot hang a test.
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+class LoopbackServer {
+public:
+    // answer: the bytes sent back once the request has been read; split > 0
+    // sends them in pieces of that many bytes.
+    // port 0 takes any free port; Port() is 0 when the port could not be had.
+    explicit LoopbackServer(std::string answer, int maxConnections = 1, size_t split = 0, int port = 0);
+    ~LoopbackServer();
+    int Port() const { return m_nPort; }
+    // Requests received so far, whole (head and body).
+    std::vector<std::string> Requests();
+    // Waits (up to two seconds) until n requests have come in.
+    bool WaitForRequests(size_t n);
+
+private:
+    void Serve();
+    std::string m_Answer;
+    int m_nMax;
+    size_t m_nSplit;
+    int m_nListen = -1;
+    int m_nPort = 0;
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_Lock;
+    std::vector<std::string> m_Requests;
+    std::thread m_Thread;
+};
+
+}  // namespace test
