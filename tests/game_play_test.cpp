@@ -1,0 +1,66 @@
+// A player's first minutes, end to end on the real data: the opening is
+// skipped, the title starts a game, and the craft weaves and fires through
+// stage 1 into its boss fight. Nothing may be logged as a failure, and the
+// run must pass through the scenes a game takes, lost games included.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CAppMain.h"
+#include "CManagedObject.h"
+#include "CMyMenu.h"
+#include "CErrorLog.h"
+#include "TargetList.h"
+#include "support/GameHarness.h"
+#include "support/SceneProbe.h"
+
+TEST(GamePlay, OpeningTitleStageOneBossAndGameOverRoundTrips) {
+    test::TempDir dir("play");
+    if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
+    std::vector<std::string> errors;
+    CErrorLog::SetObserver([&](const std::string& line) { errors.push_back(line); });
+    std::vector<int> scenes;
+    bool bossSeen = false;
+    int scoreSeen = 0;
+    test::RunOptions o;
+    o.maxFrames = 8000;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        int scene = test::SceneNumber();
+        if (scene >= 0 && (scenes.empty() || scenes.back() != scene)) scenes.push_back(scene);
+        // Enter taps skip the opening and start the game from the title.
+        b.SetKey(test::kEnter, scene != 2 && f % 20 == 0);
+        if (scene == 2) {
+            // Hold the shot and drift up and down.
+            b.SetKey(test::kZ, true);
+            b.SetKey(test::kUp, (f / 45) % 2 == 0);
+            b.SetKey(test::kDown, (f / 45) % 2 == 1);
+            if (g_app->m_lpBoss) bossSeen = true;
+            scoreSeen = std::max(scoreSeen, g_app->m_nScore);
+        }
+    };
+    test::RunGame(o);
+    CErrorLog::SetObserver(nullptr);
+    CManagedObject::KillByPriority(0);
+    CManagedObject::DeleteDead();
+    TargetList::Clear();
+
+    std::vector<int> firstThree(scenes.begin(), scenes.begin() + std::min<size_t>(3, scenes.size()));
+    EXPECT_EQ(firstThree, (std::vector<int>{1, 0, 2}));
+    EXPECT_TRUE(bossSeen);
+    std::string path;
+    for (int s : scenes) path += std::to_string(s) + " ";
+    RecordProperty("scenes", path);
+    // Lost games come back round through game over to the title (or the name entry).
+    bool gameOver = false;
+    for (size_t i = 0; i + 1 < scenes.size(); ++i) {
+        if (scenes[i] != 8) continue;
+        gameOver = true;
+        EXPECT_TRUE(scenes[i + 1] == 0 || scenes[i + 1] == 10) << path;
+    }
+    EXPECT_TRUE(gameOver) << path;
+    EXPECT_GT(scoreSeen, 0);
+    for (const std::string& line : errors) ADD_FAILURE() << line;
+    EXPECT_EQ(test::ReadFile("savedata.dat").size() >= 433, true);
+}
