@@ -131,6 +131,28 @@ TEST_F(AudioKit, PlayRendersTheSoundAtItsVolumeAndEndsOnItsLastFrame) {
     EXPECT_EQ(-10000, s.GetVolume());
 }
 
+TEST_F(AudioKit, LoudMixesBendTowardsFullScaleInsteadOfClipping) {
+    CSound a, b, c;
+    a.SetPCM(Dc(100, 20000), "a");
+    b.SetPCM(Dc(100, 20000), "b");
+    c.SetPCM(Dc(100, -30000), "c");
+    a.Play();
+    b.Play();
+    auto loud = backend->Render(1);  // 40000 summed
+    EXPECT_GT(loud[0], 30000);
+    EXPECT_LT(loud[0], 32767);
+    c.Play();
+    auto mixed = backend->Render(1);  // 10000: below the knee, untouched
+    EXPECT_EQ(10000, mixed[0]);
+    a.Stop();
+    b.Stop();
+    backend->Render(2000);
+    c.Play();
+    auto single = backend->Render(1);  // a single loud sound bends a little
+    EXPECT_LT(single[0], -24576);
+    EXPECT_GT(single[0], -32767);
+}
+
 TEST_F(AudioKit, PlayWhilePlayingRestartsAndLoopingJoinsEndToStart) {
     std::vector<int16_t> ramp;
     for (int i = 0; i < 100; ++i) ramp.insert(ramp.end(), {static_cast<int16_t>(i), static_cast<int16_t>(i)});

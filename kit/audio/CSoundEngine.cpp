@@ -1,6 +1,7 @@
 #include "CSoundEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CSoundInterface.h"
 
@@ -34,6 +35,21 @@ void CSoundEngine::ForgetBackend() {
     m_pTriedOn = nullptr;
 }
 
+namespace {
+// Many sounds at once (a special attack over explosions and music) can sum past
+// full scale. Above three quarters of it the peaks are bent smoothly towards
+// full scale instead of being cut flat, which would crackle; quieter mixes
+// pass untouched.
+int16_t SoftLimit(double v) {
+    constexpr double kFull = 32767.0;
+    constexpr double kKnee = 24576.0;
+    const double a = v < 0 ? -v : v;
+    if (a <= kKnee) return static_cast<int16_t>(v);
+    const double bent = kKnee + (kFull - kKnee) * std::tanh((a - kKnee) / (kFull - kKnee));
+    return static_cast<int16_t>(v < 0 ? -bent : bent);
+}
+}  // namespace
+
 void CSoundEngine::Mix(int16_t* stereo, int frames) {
     if (frames <= 0) return;
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -50,8 +66,7 @@ void CSoundEngine::Mix(int16_t* stereo, int frames) {
         const double g = from + step * (i + 1);
         for (int side = 0; side < 2; ++side) {
             const size_t k = 2 * static_cast<size_t>(i) + static_cast<size_t>(side);
-            const double v = m_Acc[k] * g;
-            stereo[k] = static_cast<int16_t>(v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v));
+            stereo[k] = SoftLimit(m_Acc[k] * g);
         }
     }
     m_fLastMaster = master;
