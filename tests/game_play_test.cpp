@@ -11,7 +11,9 @@
 #include "CAppMain.h"
 #include "CManagedObject.h"
 #include "CMyMenu.h"
+#include "CEnemyBase.h"
 #include "CErrorLog.h"
+#include "CPlayerBase.h"
 #include "TargetList.h"
 #include "support/GameHarness.h"
 #include "support/SceneProbe.h"
@@ -63,4 +65,60 @@ TEST(GamePlay, OpeningTitleStageOneBossAndGameOverRoundTrips) {
     EXPECT_GT(scoreSeen, 0);
     for (const std::string& line : errors) ADD_FAILURE() << line;
     EXPECT_EQ(test::ReadFile("savedata.dat").size() >= 433, true);
+}
+
+TEST(GamePlay, AllFiveStagesWonLeadThroughTheEndingToTheNameEntry) {
+    test::TempDir dir("clear");
+    if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
+    std::vector<std::string> errors;
+    CErrorLog::SetObserver([&](const std::string& line) { errors.push_back(line); });
+    std::vector<int> scenes;
+    int defeated = 0, nameSaved = -1;
+    uint64_t sceneSince = 0;
+    test::RunOptions o;
+    o.maxFrames = 60000;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        int scene = test::SceneNumber();
+        if (scene >= 0 && (scenes.empty() || scenes.back() != scene)) {
+            scenes.push_back(scene);
+            sceneSince = f;
+        }
+        if (scene == 10 && f - sceneSince > 200) {
+            // Commit the name: OK through the eight places.
+            b.SetKey(test::kEnter, f % 8 == 0);
+        } else if (scene >= 2 && scene <= 6) {
+            b.SetKey(test::kEnter, false);
+            // Kept safe in front of the boss and firing; a weakened boss falls quickly.
+            if (CPlayerBase* p = g_app->GetPlayer()) {
+                p->m_bInvincible = 1;
+                if (f - sceneSince > 200) p->SetPos(100, 150);
+            }
+            b.SetKey(test::kZ, true);
+            CGameObject* boss = g_app->m_lpBoss;
+            if (boss && boss->m_nState == eState_Active && static_cast<CEnemyBase*>(boss)->m_bActivated && boss->m_nLife > 3) {
+                boss->m_nLife = 3;
+            }
+            defeated = g_app->m_nBossDefeated;
+        } else {
+            b.SetKey(test::kZ, false);
+            // OK taps move through the opening, the title and the result.
+            b.SetKey(test::kEnter, scene != 11 && f % 20 == 0);
+        }
+        if (scene == 0 && scenes.size() > 3) {
+            nameSaved = g_app->m_SaveData.m_anScore[0];
+            b.RequestClose();
+        }
+    };
+    test::RunGame(o);
+    CErrorLog::SetObserver(nullptr);
+    CManagedObject::KillByPriority(0);
+    CManagedObject::DeleteDead();
+    TargetList::Clear();
+
+    std::string path;
+    for (int sc : scenes) path += std::to_string(sc) + " ";
+    EXPECT_EQ(path, "1 0 2 7 3 7 4 7 5 7 6 7 11 10 0 ");
+    EXPECT_EQ(defeated, 5);
+    EXPECT_GT(nameSaved, 100000);  // the cleared game tops the default ranking
+    for (const std::string& line : errors) ADD_FAILURE() << line;
 }
