@@ -512,27 +512,24 @@ void CMoverBase::Collide() {
     }
 }
 
-bool CMoverBase::IsOutX() {
-    int lo = m_nX, hi = m_nX + m_nWidth;
-    for (int i = 0, n = TrailLength(); i < n; ++i) {
-        int x = m_anTrailX[i];
-        if (x == kEmptyTrail) continue;
-        lo = std::min(lo, x);
-        hi = std::max(hi, x + m_nWidth);
+namespace {
+// A mover leaves the screen along one axis only once its trail has too, so
+// that a long trail is not cut off while it still shows.
+bool OutWithTrail(int pos, int size, const int* trail, int trailLength, int screen) {
+    int lo = pos, hi = pos + size;
+    for (int i = 0; i < trailLength; ++i) {
+        const int p = trail[i];
+        if (p == CMoverBase::kEmptyTrail) continue;
+        lo = std::min(lo, p);
+        hi = std::max(hi, p + size);
     }
-    return hi < 0 || lo > 640;
+    return hi < 0 || lo > screen;
 }
+}  // namespace
 
-bool CMoverBase::IsOutY() {
-    int lo = m_nY, hi = m_nY + m_nHeight;
-    for (int i = 0, n = TrailLength(); i < n; ++i) {
-        int y = m_anTrailY[i];
-        if (y == kEmptyTrail) continue;
-        lo = std::min(lo, y);
-        hi = std::max(hi, y + m_nHeight);
-    }
-    return hi < 0 || lo > 480;
-}
+bool CMoverBase::IsOutX() { return OutWithTrail(m_nX, m_nWidth, m_anTrailX, TrailLength(), 640); }
+
+bool CMoverBase::IsOutY() { return OutWithTrail(m_nY, m_nHeight, m_anTrailY, TrailLength(), 480); }
 
 // --- drawing -------------------------------------------------------------------
 
