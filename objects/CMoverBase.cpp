@@ -23,6 +23,16 @@ constexpr int kTurnCap[32] = {2,  4,  6,  8,  10, 12, 14, 14, 16, 16, 18, 18, 20
 // A horizontal move by a product of a step count and a 16.16 component,
 // fraction dropped; 64-bit so that no speed overflows the product.
 int Whole(int steps, int component) { return static_cast<int>((static_cast<int64_t>(steps) * component) >> 16); }
+
+// Gravity is a 16.16 fraction gathered frame by frame: the fall speeds up by
+// a whole pixel each time the fraction fills.
+void GatherGravity(int gravity, int& frac, int& fallSpeed) {
+    frac += gravity;
+    if (frac >= kOne) {
+        fallSpeed += 1;
+        frac -= kOne;
+    }
+}
 }  // namespace
 
 double Bezier(int a, int b, int c, int d, double t) {
@@ -270,11 +280,7 @@ void CMoverBase::MoveStraight(int kind) {
         Y = Y > 0 ? 480 - m_nHeight : 0;
     }
     if (m_bGravity) {
-        m_nGravityFrac += m_nGravity;
-        if (m_nGravityFrac >= kOne) {
-            m_nFallSpeed += 1;
-            m_nGravityFrac -= kOne;
-        }
+        GatherGravity(m_nGravity, m_nGravityFrac, m_nFallSpeed);
         Y += m_nFallSpeed;
     }
     if (m_bAccel) m_nSteps += 1;
@@ -380,13 +386,7 @@ void CMoverBase::Move(int kind) {
         CGameObject* player = Player();
         if (!m_bDived && player && player->m_nX - 32 < m_nX && m_nX < player->m_nX + 64) m_bDived = 1;
         m_nX += Whole(m_nSteps, m_nVX);
-        if (m_bDived) {
-            m_nGravityFrac += m_nGravity;
-            if (m_nGravityFrac >= kOne) {
-                m_nFallSpeed += 1;
-                m_nGravityFrac -= kOne;
-            }
-        }
+        if (m_bDived) GatherGravity(m_nGravity, m_nGravityFrac, m_nFallSpeed);
         m_nY += m_nFallSpeed;
         break;
     }
