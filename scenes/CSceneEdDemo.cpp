@@ -15,19 +15,7 @@ constexpr int kFadeMs = 3000;
 void CSceneEdDemo::OnInit() {
     CAppMain* app = m_lpApp;
     app->m_FrameTimer.SetFPS(15);
-    m_bEnded = false;
-    m_bFadeIn = false;
-    m_bFadeOut = false;
-    m_bBlack = true;
-    FillDemoRaster(m_Raster);
-    m_nRingTopY = kRingStartY;
-    m_nPushIndex = 0;
-    m_nOldestIndex = 0;
-    m_nTick = 0;
-    m_nCutInPhase = 0;
-    m_nExitCount = 0;
-    m_bWaiting = false;
-    m_nCurrentSound = 0;
+    DemoSceneSteps::Reset(*this);
     m_bSoundWait = false;
     m_nFadeMax = 256;
     app->m_FastDraw.SetBrightness(256);
@@ -40,13 +28,7 @@ void CSceneEdDemo::OnInit() {
     app->m_KeyInput.Suspend();
 }
 
-int CSceneEdDemo::OpenScript(const std::string& file) {
-    int r = m_Script.LoadFile(file);
-    if (r != 0) return r;
-    m_bEnded = false;
-    StepScript();
-    return 0;
-}
+int CSceneEdDemo::OpenScript(const std::string& file) { return DemoSceneSteps::OpenScript(*this, file); }
 
 void CSceneEdDemo::StepScript() {
     if (m_bEnded) return;

@@ -13,19 +13,7 @@ constexpr int kFadeMs = 3000;
 void CSeneDemo::OnInit() {
     CAppMain* app = m_lpApp;
     app->m_FrameTimer.SetFPS(20);
-    m_bEnded = false;
-    m_bFadeIn = false;
-    m_bFadeOut = false;
-    m_bBlack = true;
-    FillDemoRaster(m_Raster);
-    m_nRingTopY = kRingStartY;
-    m_nPushIndex = 0;
-    m_nOldestIndex = 0;
-    m_nTick = 0;
-    m_nCutInPhase = 0;
-    m_nExitCount = 0;
-    m_nCurrentSound = 0;
-    m_bWaiting = false;
+    DemoSceneSteps::Reset(*this);
     g_lpDrawPlane->SetFillColor(0);
 
     std::string file = app->m_nStage == 99 ? kOpeningScript : DemoScriptFile(app->m_nStage);
@@ -42,13 +30,7 @@ void CSeneDemo::OnInit() {
     app->m_KeyInput.Suspend();
 }
 
-int CSeneDemo::OpenScript(const std::string& file) {
-    int r = m_Script.LoadFile(file);
-    if (r != 0) return r;
-    m_bEnded = false;
-    StepScript();
-    return 0;
-}
+int CSeneDemo::OpenScript(const std::string& file) { return DemoSceneSteps::OpenScript(*this, file); }
 
 void CSeneDemo::StepScript() {
     if (m_bEnded) return;

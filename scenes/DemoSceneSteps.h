@@ -1,9 +1,10 @@
-// The steps the opening and ending demo scenes run alike: the script commands
-// both dialects know, and the exit fade. The two scenes declare their state
+// The steps the opening and ending demo scenes run alike: the starting state,
+// opening the script, the commands both dialects know, and the exit fade. The two scenes declare their state
 // under the same member names, so the steps are written once as templates
 // over the scene class (a friend of it); what differs stays in each scene.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "CAppMain.h"
 #include "DemoScript.h"
@@ -17,6 +18,35 @@ enum class DemoStep {
 };
 
 struct DemoSceneSteps {
+    // The state a demo starts from: a black screen, an empty text ring, no
+    // fade, cut-in, wait or exit under way.
+    template <class S>
+    static void Reset(S& s) {
+        s.m_bEnded = false;
+        s.m_bFadeIn = false;
+        s.m_bFadeOut = false;
+        s.m_bBlack = true;
+        FillDemoRaster(s.m_Raster);
+        s.m_nRingTopY = S::kRingStartY;
+        s.m_nPushIndex = 0;
+        s.m_nOldestIndex = 0;
+        s.m_nTick = 0;
+        s.m_nCutInPhase = 0;
+        s.m_nExitCount = 0;
+        s.m_nCurrentSound = 0;
+        s.m_bWaiting = false;
+    }
+
+    // Loads the script and runs its first step; 0, or the file layer's code.
+    template <class S>
+    static int OpenScript(S& s, const std::string& file) {
+        int r = s.m_Script.LoadFile(file);
+        if (r != 0) return r;
+        s.m_bEnded = false;
+        s.StepScript();
+        return 0;
+    }
+
     template <class S>
     static DemoStep RunCommand(S& s, const DemoCommand& c) {
         CAudioManager& audio = s.m_lpApp->m_AudioManager;
