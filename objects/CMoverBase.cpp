@@ -23,6 +23,16 @@ constexpr int kTurnCap[32] = {2,  4,  6,  8,  10, 12, 14, 14, 16, 16, 18, 18, 20
 // A horizontal move by a product of a step count and a 16.16 component,
 // fraction dropped; 64-bit so that no speed overflows the product.
 int Whole(int steps, int component) { return static_cast<int>((static_cast<int64_t>(steps) * component) >> 16); }
+
+// Gravity is a 16.16 fraction gathered frame by frame: the fall speeds up by
+// a whole pixel each time the fraction fills.
+void GatherGravity(int gravity, int& frac, int& fallSpeed) {
+    frac += gravity;
+    if (frac >= kOne) {
+        fallSpeed += 1;
+        frac -= kOne;
+    }
+}
 }  // namespace
 
 double Bezier(int a, int b, int c, int d, double t) {
@@ -270,11 +280,7 @@ void CMoverBase::MoveStraight(int kind) {
         Y = Y > 0 ? 480 - m_nHeight : 0;
     }
     if (m_bGravity) {
-        m_nGravityFrac += m_nGravity;
-        if (m_nGravityFrac >= kOne) {
-            m_nFallSpeed += 1;
-            m_nGravityFrac -= kOne;
-        }
+        GatherGravity(m_nGravity, m_nGravityFrac, m_nFallSpeed);
         Y += m_nFallSpeed;
     }
     if (m_bAccel) m_nSteps += 1;
@@ -380,13 +386,7 @@ void CMoverBase::Move(int kind) {
         CGameObject* player = Player();
         if (!m_bDived && player && player->m_nX - 32 < m_nX && m_nX < player->m_nX + 64) m_bDived = 1;
         m_nX += Whole(m_nSteps, m_nVX);
-        if (m_bDived) {
-            m_nGravityFrac += m_nGravity;
-            if (m_nGravityFrac >= kOne) {
-                m_nFallSpeed += 1;
-                m_nGravityFrac -= kOne;
-            }
-        }
+        if (m_bDived) GatherGravity(m_nGravity, m_nGravityFrac, m_nFallSpeed);
         m_nY += m_nFallSpeed;
         break;
     }
@@ -512,27 +512,24 @@ void CMoverBase::Collide() {
     }
 }
 
-bool CMoverBase::IsOutX() {
-    int lo = m_nX, hi = m_nX + m_nWidth;
-    for (int i = 0, n = TrailLength(); i < n; ++i) {
-        int x = m_anTrailX[i];
-        if (x == kEmptyTrail) continue;
-        lo = std::min(lo, x);
-        hi = std::max(hi, x + m_nWidth);
+namespace {
+// A mover leaves the screen along one axis only once its trail has too, so
+// that a long trail is not cut off while it still shows.
+bool OutWithTrail(int pos, int size, const int* trail, int trailLength, int screen) {
+    int lo = pos, hi = pos + size;
+    for (int i = 0; i < trailLength; ++i) {
+        const int p = trail[i];
+        if (p == CMoverBase::kEmptyTrail) continue;
+        lo = std::min(lo, p);
+        hi = std::max(hi, p + size);
     }
-    return hi < 0 || lo > 640;
+    return hi < 0 || lo > screen;
 }
+}  // namespace
 
-bool CMoverBase::IsOutY() {
-    int lo = m_nY, hi = m_nY + m_nHeight;
-    for (int i = 0, n = TrailLength(); i < n; ++i) {
-        int y = m_anTrailY[i];
-        if (y == kEmptyTrail) continue;
-        lo = std::min(lo, y);
-        hi = std::max(hi, y + m_nHeight);
-    }
-    return hi < 0 || lo > 480;
-}
+bool CMoverBase::IsOutX() { return OutWithTrail(m_nX, m_nWidth, m_anTrailX, TrailLength(), 640); }
+
+bool CMoverBase::IsOutY() { return OutWithTrail(m_nY, m_nHeight, m_anTrailY, TrailLength(), 480); }
 
 // --- drawing -------------------------------------------------------------------
 

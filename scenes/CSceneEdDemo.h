@@ -15,6 +15,8 @@
 #include "CStopwatch.h"
 #include "CTextPlane.h"
 
+struct DemoSceneSteps;
+
 class CSceneEdDemo : public CMyScene {
 public:
     static constexpr int kRingSize = 32;
@@ -50,6 +52,8 @@ public:
     CTextPlane& GetRingEntry(int i) { return m_aText[i & (kRingSize - 1)]; }
 
 private:
+    friend struct DemoSceneSteps;
+
     void Leave(CFastPlane* plane);
 
     bool m_bEnded = false;

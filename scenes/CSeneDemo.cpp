@@ -1,6 +1,7 @@
 #include "CSeneDemo.h"
 
 #include "CAppMain.h"
+#include "DemoSceneSteps.h"
 #include "DemoScript.h"
 #include "DrawNoise.h"
 #include "Platform.h"
@@ -12,19 +13,7 @@ constexpr int kFadeMs = 3000;
 void CSeneDemo::OnInit() {
     CAppMain* app = m_lpApp;
     app->m_FrameTimer.SetFPS(20);
-    m_bEnded = false;
-    m_bFadeIn = false;
-    m_bFadeOut = false;
-    m_bBlack = true;
-    FillDemoRaster(m_Raster);
-    m_nRingTopY = kRingStartY;
-    m_nPushIndex = 0;
-    m_nOldestIndex = 0;
-    m_nTick = 0;
-    m_nCutInPhase = 0;
-    m_nExitCount = 0;
-    m_nCurrentSound = 0;
-    m_bWaiting = false;
+    DemoSceneSteps::Reset(*this);
     g_lpDrawPlane->SetFillColor(0);
 
     std::string file = app->m_nStage == 99 ? kOpeningScript : DemoScriptFile(app->m_nStage);
@@ -41,13 +30,7 @@ void CSeneDemo::OnInit() {
     app->m_KeyInput.Suspend();
 }
 
-int CSeneDemo::OpenScript(const std::string& file) {
-    int r = m_Script.LoadFile(file);
-    if (r != 0) return r;
-    m_bEnded = false;
-    StepScript();
-    return 0;
-}
+int CSeneDemo::OpenScript(const std::string& file) { return DemoSceneSteps::OpenScript(*this, file); }
 
 void CSeneDemo::StepScript() {
     if (m_bEnded) return;
@@ -55,78 +38,14 @@ void CSeneDemo::StepScript() {
         if (timeGetTime() > m_nWaitUntil) m_bWaiting = false;
         return;
     }
-    CAudioManager& audio = m_lpApp->m_AudioManager;
     DemoCommand c;
     for (;;) {
         if (!ReadDemoCommand(m_Script, DemoDialect::Opening, c)) {
             m_bEnded = true;
             return;
         }
-        switch (c.op) {
-        case DemoOp::Black:
-            m_Background.Release();
-            m_bBlack = true;
-            break;
-        case DemoOp::BgmFadeOut:
-            audio.BGMFadeOut(800);
-            break;
-        case DemoOp::BgmReset:
-            audio.BGMStop();
-            audio.BGMVolumeReset();
-            break;
-        case DemoOp::Bgm:
-            audio.BGMPlay(c.value[0]);
-            break;
-        case DemoOp::Bg:
-            m_Background.Load(c.file, 1);
-            m_bBlack = false;
-            break;
-        case DemoOp::Music:
-            m_Music.Load(c.file, audio.GetBGMLoader()->GetReaderFactory());
-            m_Music.SetLoop(true);
-            m_Music.Play();
-            break;
-        case DemoOp::SetFillColor:
-            g_lpDrawPlane->SetFillColor((c.value[0] & 255) + (c.value[1] & 255) * 256 + (c.value[2] & 255) * 65536);
-            break;
-        case DemoOp::Se:
-            audio.SEPlay(c.value[0]);
-            audio.SEFlush();
-            break;
-        case DemoOp::Sound:
-            m_nCurrentSound = c.value[0];
-            audio.SoundPlay(m_nCurrentSound);
-            break;
-        case DemoOp::FadeIn:
-            m_bFadeIn = true;
-            m_bFadeOut = false;
-            m_FadeWatch.Reset();
-            break;
-        case DemoOp::FadeOut:
-            m_bFadeIn = false;
-            m_bFadeOut = true;
-            m_FadeWatch.Reset();
-            break;
-        case DemoOp::CutIn:
-            m_CutIn.Load(c.file, 1);
-            m_nCutInX = c.value[0];
-            m_nCutInY = c.value[1];
-            m_nCutInPhase = 16;
-            break;
-        case DemoOp::CutOut:
-            m_nCutInPhase = 272;
-            break;
-        case DemoOp::Wait:
-            // A negative wait would wrap the deadline far into the future.
-            m_bWaiting = true;
-            m_nWaitUntil = timeGetTime() + static_cast<uint32_t>(c.value[0] < 0 ? 0 : c.value[0]);
-            return;
-        case DemoOp::Text:
-            PushTextLine(c.text);
-            return;
-        default:  // comments, broken commands and the ending's own keywords
-            break;
-        }
+        // Comments, broken commands and the ending's own keywords are passed over.
+        if (DemoSceneSteps::RunCommand(*this, c) == DemoStep::Stop) return;
     }
 }
 
@@ -151,19 +70,7 @@ void CSeneDemo::OnDraw(CFastPlane* plane) {
         if (m_nExitCount == 0) m_nExitCount = 1;
     }
 
-    if (m_nExitCount >= 1 && m_nExitCount <= 9) {
-        ++m_nExitCount;
-        app->m_FastDraw.SetBrightness(256 - m_nExitCount * 256 / 10);
-        if (m_nExitCount == 10) {
-            m_bEnded = true;
-            app->m_FastDraw.SetBrightness(256);
-            if (app->m_nBGMMode != 1) app->m_AudioManager.BGMStop();
-            app->m_AudioManager.SoundStop(m_nCurrentSound);
-            m_Background.Release();
-            m_CutIn.Release();
-            m_bBlack = true;
-        }
-    }
+    DemoSceneSteps::StepExitFade(*this);
 
     uint32_t v = 256u * m_FadeWatch.Elapsed() / kFadeMs;
     int level = 256;

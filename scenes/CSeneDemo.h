@@ -13,6 +13,8 @@
 #include "CStopwatch.h"
 #include "CTextPlane.h"
 
+struct DemoSceneSteps;
+
 class CSeneDemo : public CMyScene {
 public:
     static constexpr int kRingSize = 32;
@@ -46,6 +48,8 @@ public:
     const CRasterEffect& GetRaster() const { return m_Raster; }
 
 private:
+    friend struct DemoSceneSteps;
+
     void Leave(CFastPlane* plane);
 
     bool m_bEnded = false;

@@ -1,7 +1,8 @@
 // What the opening and ending demo scenes share of their scripts: reading a
 // line into a command, the text style of the scrolling lines and the fixed
-// per-row fade and wave they scroll through. Running the commands is each
-// scene's own business (the two differ in details).
+// per-row fade and wave they scroll through. The commands both dialects know
+// are run by DemoSceneSteps.h; the rest is each scene's own business (the two
+// differ in details).
 #pragma once
 #include <string>
 

@@ -61,4 +61,13 @@ void KeepPlayerPos(CAppMain* app, int* x, int* y) {
     if (CPlayerBase* player = app->GetPlayer()) player->GetPos(x, y);
 }
 
+void IdleSlidingBack(CEnemyBase* boss) {
+    ++boss->m_nIdleCount;
+    if (boss->m_nOffsetX < 0) {
+        boss->m_nOffsetX += 2;
+        if (boss->m_nOffsetX > 0) boss->m_nOffsetX = 0;
+    }
+    boss->SetOffset(boss->m_nOffsetX, boss->m_nOffsetY);
+}
+
 }  // namespace bossframe

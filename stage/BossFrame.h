@@ -50,6 +50,9 @@ void FlashChild(CGameObject* boss, int ox, int oy);
 int SpiralInterval(int level);
 // The player's position, when there is a player.
 void KeepPlayerPos(CAppMain* app, int* x, int* y);
+// The idle step of bosses 2 to 4: after a swoop the boss flies back to its
+// place, 2 pixels a frame.
+void IdleSlidingBack(CEnemyBase* boss);
 
 template <class B>
 void Start(B& b) {
@@ -89,6 +92,19 @@ void BeginAttack(B& b, int pose, int time, int poseTime) {
     b.SetDirection(pose);
     b.m_nAttackTime = time;
     b.m_nPoseTimer = poseTime;
+}
+
+// The choice of bosses 2 to 4: attacks 1 to 3 are short, 4 is the long one
+// and a draw of 5 starts nothing.
+template <class B>
+void BeginThreeShortOneLong(B& b) {
+    switch (b.m_nAttack) {
+        case 1:
+        case 2:
+        case 3: BeginAttack(b, 1, 64, 64); break;
+        case 4: BeginAttack(b, 3, 128, 128); break;
+        default: break;
+    }
 }
 
 // redParts: the parts whose hit flashes red (part 0, and part 1 of boss 1);

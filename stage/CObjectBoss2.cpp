@@ -28,28 +28,14 @@ void CObjectBoss2::GetHitRect(KitRect* rc, int nPart) {
     bossframe::TableRect(rc, m_nX, m_nY, &kHitTable[0][0], 4, 4, m_nDirection, nPart);
 }
 
-// After a swoop the boss flies back to its place, 2 pixels a frame.
-void CObjectBoss2::CountIdle() {
-    ++m_nIdleCount;
-    if (m_nOffsetX < 0) {
-        m_nOffsetX += 2;
-        if (m_nOffsetX > 0) m_nOffsetX = 0;
-    }
-    SetOffset(m_nOffsetX, m_nOffsetY);
-}
+void CObjectBoss2::CountIdle() { bossframe::IdleSlidingBack(this); }
 
 void CObjectBoss2::ChooseAttack() {
     const int n = static_cast<int>(m_lpApp->m_Random.Next() % 5) + 1;
     m_nAttack = n;
     // A swoop starts only from the boss's own place.
     if (n == 4 && m_nOffsetX != 0) m_nAttack = 1;
-    switch (m_nAttack) {
-        case 1:
-        case 2:
-        case 3: bossframe::BeginAttack(*this, 1, 64, 64); break;
-        case 4: bossframe::BeginAttack(*this, 3, 128, 128); break;
-        default: break;
-    }
+    bossframe::BeginThreeShortOneLong(*this);
 }
 
 void CObjectBoss2::RunAttack(int f) {

@@ -28,24 +28,11 @@ void CObjectBoss4::GetHitRect(KitRect* rc, int nPart) {
     bossframe::TableRect(rc, m_nX, m_nY, &kHitTable[0][0], 5, 4, m_nDirection, nPart);
 }
 
-void CObjectBoss4::CountIdle() {
-    ++m_nIdleCount;
-    if (m_nOffsetX < 0) {
-        m_nOffsetX += 2;
-        if (m_nOffsetX > 0) m_nOffsetX = 0;
-    }
-    SetOffset(m_nOffsetX, m_nOffsetY);
-}
+void CObjectBoss4::CountIdle() { bossframe::IdleSlidingBack(this); }
 
 void CObjectBoss4::ChooseAttack() {
     m_nAttack = static_cast<int>(m_lpApp->m_Random.Next() % 5) + 1;
-    switch (m_nAttack) {
-        case 1:
-        case 2:
-        case 3: bossframe::BeginAttack(*this, 1, 64, 64); break;
-        case 4: bossframe::BeginAttack(*this, 3, 128, 128); break;
-        default: break;
-    }
+    bossframe::BeginThreeShortOneLong(*this);
 }
 
 void CObjectBoss4::RunAttack(int f) {

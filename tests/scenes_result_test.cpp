@@ -19,6 +19,7 @@
 #include "TargetList.h"
 #include "support/GameHarness.h"
 #include "support/SceneProbe.h"
+#include "support/SceneRunFixture.h"
 
 namespace {
 
@@ -42,21 +43,14 @@ struct Play {
     }
 };
 
-class PresentationScene : public ::testing::Test {
+class PresentationScene : public SceneRunTest {
 protected:
+    PresentationScene() : SceneRunTest("result") {}
+
     void SetUp() override {
-        dir = std::make_unique<test::TempDir>("result");
-        ASSERT_TRUE(test::LinkGameData()) << "the data build has not run";
-        sounds = std::make_unique<test::SoundProbe>();
+        SceneRunTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(digits.plane.HasSurface());
-    }
-    void TearDown() override {
-        CManagedObject::KillByPriority(0);
-        CManagedObject::DeleteDead();
-        TargetList::Clear();
-        SetDebugObserver(nullptr);
-        sounds.reset();
-        dir.reset();
     }
 
     struct Outcome {
@@ -121,8 +115,6 @@ protected:
         return s;
     }
 
-    std::unique_ptr<test::TempDir> dir;
-    std::unique_ptr<test::SoundProbe> sounds;
     test::Picture digits{"images/scorebonus_digits.bmp"};
 };
 

@@ -19,6 +19,7 @@
 #include "TargetList.h"
 #include "support/GameHarness.h"
 #include "support/SceneProbe.h"
+#include "support/SceneRunFixture.h"
 
 namespace {
 
@@ -30,22 +31,9 @@ using test::Call;
 using test::Key;
 using test::RightClick;
 
-class TitleScene : public ::testing::Test {
+class TitleScene : public SceneRunTest {
 protected:
-    void SetUp() override {
-        dir = std::make_unique<test::TempDir>("title");
-        ASSERT_TRUE(test::LinkGameData()) << "the data build has not run";
-        sounds = std::make_unique<test::SoundProbe>();
-    }
-    void TearDown() override {
-        // A run that ends inside a stage leaves its objects alive.
-        CManagedObject::KillByPriority(0);
-        CManagedObject::DeleteDead();
-        TargetList::Clear();
-        SetDebugObserver(nullptr);
-        sounds.reset();
-        dir.reset();
-    }
+    TitleScene() : SceneRunTest("title") {}
 
     kit::HeadlessBackend* Run(uint64_t frames, const std::multimap<uint64_t, Act>& acts,
                               std::function<void(kit::HeadlessBackend&, uint64_t)> each = {},
@@ -63,8 +51,6 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<test::TempDir> dir;
-    std::unique_ptr<test::SoundProbe> sounds;
     test::Picture menu{"images/title/menu.bmp"};
     test::Picture background{"images/title/title_bg.bmp"};
 };

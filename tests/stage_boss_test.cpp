@@ -18,6 +18,7 @@
 #include "CObjectBoss5.h"
 #include "CSceneShooting.h"
 #include "support/StageObjectsFixture.h"
+#include "support/StageRunFixture.h"
 
 namespace {
 
@@ -884,21 +885,9 @@ TEST_F(BossAttack, BossFivesRingShrinksAboutTheShakingCoreThenSprays) {
 CSceneSwitcher* Switcher() { return g_app ? g_app->m_ScreenTransition.GetSceneSwitcher() : nullptr; }
 int SceneNumber() { return Switcher() ? Switcher()->GetCurrentNumber() : -1; }
 
-class BossStage : public ::testing::Test {
+class BossStage : public StageRunTest {
 protected:
-    void SetUp() override {
-        dir = std::make_unique<test::TempDir>("boss");
-        CErrorLog::SetObserver([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        CManagedObject::KillByPriority(0);
-        CManagedObject::DeleteDead();
-        TargetList::Clear();
-        CErrorLog::SetObserver(nullptr);
-        dir.reset();
-    }
-    std::unique_ptr<test::TempDir> dir;
-    std::vector<std::string> log;
+    BossStage() : StageRunTest("boss") {}
 };
 
 // Each boss on the game's data: it slides in, fights long enough for several
@@ -918,16 +907,8 @@ TEST_F(BossStage, EachBossEntersFightsDiesAndTheStageGoesToTheResult) {
         o.maxFrames = kWeaken + 400;
         o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
             if (f == 1) {
-                g_app->m_nStage = stage;
-                g_app->m_nScore = 0;
-                g_app->m_nAddScore = 0;
-                g_app->m_nLife = 3;
-                g_app->m_nShotPower = 0;
-                g_app->m_nGauge = 50;
-                g_app->m_nChara = 0;
-                g_app->m_nStyle = 0;
                 g_app->m_nBossDefeated = 0;
-                Switcher()->ChangeScene(2 + stage);
+                test::StartNewGame(stage);
                 return;
             }
             if (resultIn) return;

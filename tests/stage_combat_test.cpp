@@ -18,10 +18,9 @@
 #include "CSceneShooting.h"
 #include "TargetList.h"
 #include "support/GameHarness.h"
+#include "support/StageRunFixture.h"
 
 namespace {
-
-CSceneSwitcher* Switcher() { return g_app ? g_app->m_ScreenTransition.GetSceneSwitcher() : nullptr; }
 
 int CountOf(int type, int side = -1) {
     int n = 0;
@@ -34,21 +33,9 @@ int CountOf(int type, int side = -1) {
     return n;
 }
 
-class StageCombat : public ::testing::Test {
+class StageCombat : public StageRunTest {
 protected:
-    void SetUp() override {
-        dir = std::make_unique<test::TempDir>("combat");
-        CErrorLog::SetObserver([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        CManagedObject::KillByPriority(0);
-        CManagedObject::DeleteDead();
-        TargetList::Clear();
-        CErrorLog::SetObserver(nullptr);
-        dir.reset();
-    }
-    std::unique_ptr<test::TempDir> dir;
-    std::vector<std::string> log;
+    StageCombat() : StageRunTest("combat") {}
 };
 
 TEST_F(StageCombat, TimelineAndAnEnemysFireOnTheGamesData) {
@@ -60,18 +47,7 @@ TEST_F(StageCombat, TimelineAndAnEnemysFireOnTheGamesData) {
     test::RunOptions o;
     o.maxFrames = 420;
     o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
-        if (f == 1) {
-            g_app->m_nStage = 0;
-            g_app->m_nScore = 0;
-            g_app->m_nAddScore = 0;
-            g_app->m_nLife = 3;
-            g_app->m_nShotPower = 0;
-            g_app->m_nGauge = 50;
-            g_app->m_nChara = 0;
-            g_app->m_nStyle = 0;
-            Switcher()->ChangeScene(2);
-            return;
-        }
+        if (f == 1) return test::StartNewGame(0);
         CPlayerBase* p = g_app->GetPlayer();
         ASSERT_NE(p, nullptr);
         p->m_bInvincible = 1;  // the enemy's fire must not end the run

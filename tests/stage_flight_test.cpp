@@ -16,11 +16,11 @@
 #include "CSceneShooting.h"
 #include "TargetList.h"
 #include "support/GameHarness.h"
+#include "support/StageRunFixture.h"
 #include "support/StageData.h"
 
 namespace {
 
-CSceneSwitcher* Switcher() { return g_app ? g_app->m_ScreenTransition.GetSceneSwitcher() : nullptr; }
 CPlayerBase* Player() { return g_app ? g_app->GetPlayer() : nullptr; }
 
 std::vector<CGameObject*> ObjectsOf(int type) {
@@ -32,33 +32,9 @@ std::vector<CGameObject*> ObjectsOf(int type) {
     return out;
 }
 
-void StartNewGameInStage1() {
-    g_app->m_nStage = 0;
-    g_app->m_nScore = 0;
-    g_app->m_nAddScore = 0;
-    g_app->m_nLife = 3;
-    g_app->m_nShotPower = 0;
-    g_app->m_nGauge = 50;
-    g_app->m_nChara = 0;
-    g_app->m_nStyle = 0;
-    Switcher()->ChangeScene(2);
-}
-
-class StageFlight : public ::testing::Test {
+class StageFlight : public StageRunTest {
 protected:
-    void SetUp() override {
-        dir = std::make_unique<test::TempDir>("flight");
-        CErrorLog::SetObserver([this](const std::string& line) { log.push_back(line); });
-    }
-    void TearDown() override {
-        CManagedObject::KillByPriority(0);
-        CManagedObject::DeleteDead();
-        TargetList::Clear();
-        CErrorLog::SetObserver(nullptr);
-        dir.reset();
-    }
-    std::unique_ptr<test::TempDir> dir;
-    std::vector<std::string> log;
+    StageFlight() : StageRunTest("flight") {}
 };
 
 TEST_F(StageFlight, MoveShootShieldAndSpecialWithTheKeyboard) {
@@ -70,7 +46,7 @@ TEST_F(StageFlight, MoveShootShieldAndSpecialWithTheKeyboard) {
     test::RunOptions o;
     o.maxFrames = 170;
     o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
-        if (f == 1) return StartNewGameInStage1();
+        if (f == 1) return test::StartNewGame(0);
         CPlayerBase* p = Player();
         ASSERT_NE(p, nullptr);
         // 45-49: right arrow, 9 pixels a frame.
@@ -142,7 +118,7 @@ TEST_F(StageFlight, OnTheGamesDataLoadsEverythingAndLeavesAPictureOfTheDisplay) 
     o.maxFrames = 160;
     bool drewHud = false;
     o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
-        if (f == 1) return StartNewGameInStage1();
+        if (f == 1) return test::StartNewGame(0);
         if (f == 60) {
             g_app->m_nScore = 1234560;
             g_app->m_nTimeBonus = 45678;

@@ -21,6 +21,7 @@
 #include "QualifiesForRanking.h"
 #include "TargetList.h"
 #include "support/GameHarness.h"
+#include "support/StageRunFixture.h"
 #include "support/StageData.h"
 
 namespace {
@@ -68,18 +69,7 @@ protected:
         o.maxFrames = frames;
         o.script = [this, stageIndex, each](kit::HeadlessBackend& b, uint64_t f) {
             frame = f;
-            if (f == 1) {
-                g_app->m_nStage = stageIndex;
-                g_app->m_nScore = 0;
-                g_app->m_nAddScore = 0;
-                g_app->m_nLife = 3;
-                g_app->m_nShotPower = 0;
-                g_app->m_nGauge = 50;
-                g_app->m_nChara = 0;
-                g_app->m_nStyle = 0;
-                Switcher()->ChangeScene(2 + stageIndex);
-                return;
-            }
+            if (f == 1) return test::StartNewGame(stageIndex);
             if (each) each(b, f);
         };
         return test::RunGame(o);
