@@ -1,6 +1,7 @@
 #include "CAppMain.h"
 
 #include <cctype>
+#include <limits>
 #include <memory>
 
 #include "CApplication.h"
@@ -8,6 +9,8 @@
 #include "CMySceneFactory.h"
 #include "CTextPlane.h"
 #include "Platform.h"
+#include "TargetList.h"
+#include "CManagedObject.h"
 #include "CMyObjectFactory.h"
 
 CFastPlane* g_lpDrawPlane = nullptr;
@@ -101,32 +104,44 @@ void CAppMain::MainLoop() {
     frameRate.Enable(m_bDebug != 0);
     m_FastDraw.AddLayer(&frameRate);
 
-    CMyObjectFactory objectFactory(this);
-    m_lpObjectFactory = &objectFactory;
-    CMySceneFactory sceneFactory(this);
-    CSceneSwitcher switcher(&sceneFactory);
-    switcher.ChangeScene(1);
-    m_ScreenTransition.SetSceneSwitcher(&switcher);
-    m_Random.Seed(timeGetTime());
+    {
+        CMyObjectFactory objectFactory(this);
+        m_lpObjectFactory = &objectFactory;
+        CMySceneFactory sceneFactory(this);
+        CSceneSwitcher switcher(&sceneFactory);
+        switcher.ChangeScene(1);
+        m_ScreenTransition.SetSceneSwitcher(&switcher);
+        m_Random.Seed(timeGetTime());
 
-    CFastPlane* plane = m_FastDraw.GetDrawPlane();
-    while (m_lpApplication->PumpMessage()) {
-        m_MouseInput.Update();
-        m_KeyInput.Update();
-        m_KeyInput.ClearReplayKeys();
-        if (m_KeyInput.IsPush(0)) break;
-        if (m_ScreenTransition.DrawTransition(plane) != 0) break;
-        if (m_bDebug) plane->BltKeyed(debugCaption.GetPlane(), 400, 0);
-        m_FastDraw.OnDraw(nullptr, true);
-        m_AudioManager.GetSEList()->Update();
-        m_FrameTimer.WaitFrame();
+        CFastPlane* plane = m_FastDraw.GetDrawPlane();
+        while (m_lpApplication->PumpMessage()) {
+            m_MouseInput.Update();
+            m_KeyInput.Update();
+            m_KeyInput.ClearReplayKeys();
+            if (m_KeyInput.IsPush(0)) break;
+            if (m_ScreenTransition.DrawTransition(plane) != 0) break;
+            if (m_bDebug) plane->BltKeyed(debugCaption.GetPlane(), 400, 0);
+            m_FastDraw.OnDraw(nullptr, true);
+            m_AudioManager.GetSEList()->Update();
+            m_FrameTimer.WaitFrame();
+        }
+
+        m_CursorLayer.Show(false);
+        m_CursorLayer.HidePointer(false);
+        m_ScreenTransition.SetSceneSwitcher(nullptr);
+        // The switcher (with the current scene) and the factories go here.
     }
-
-    m_CursorLayer.Show(false);
-    m_CursorLayer.HidePointer(false);
-    m_ScreenTransition.SetSceneSwitcher(nullptr);
+    // A game ended inside a stage leaves that stage's objects alive (scenes
+    // release them only when they move on): free them while everything they
+    // point into still exists.
+    CManagedObject::KillByPriority(std::numeric_limits<int>::max());
+    CManagedObject::DeleteDead();
+    TargetList::Clear();
+    m_lpPlayer = nullptr;
+    m_lpBoss = nullptr;
+    m_lpLifeMeter = nullptr;
+    m_lpObjectFactory = nullptr;
     m_FastDraw.RemoveLayer(&frameRate);
     m_FastDraw.RemoveLayer(&m_CursorLayer);
-    // The switcher (with the current scene), the factories, the frame-rate
-    // display and the caption go here, in reverse order of their making.
+    // The frame-rate display, the caption and the pointer picture go here.
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppMain.h"
+#include "CManagedObject.h"
 #include "CMyMenu.h"
 #include "Platform.h"
 #include "support/GameHarness.h"
@@ -164,4 +165,22 @@ TEST(AppShell, MenuExitAsksAndOnlyYesEnds) {
     EXPECT_EQ(b->MessageBoxes()[0].caption, "終了確認");
     EXPECT_EQ(b->MessageBoxes()[0].text, "Tolvernquistを終了しますか？");
     EXPECT_EQ(b->PumpedFrames(), 6u);
+}
+
+TEST(AppShell, AGameEndedInsideAStageLeavesNoObjectsBehind) {
+    test::TempDir dir("stage-exit");
+    if (!test::LinkGameData()) GTEST_SKIP() << "the game's data has not been built";
+    RunOptions o;
+    o.maxFrames = 400;
+    size_t during = 0;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        // Through the opening and the title into stage 1, then quit from it.
+        b.SetKey(test::kEnter, f % 20 == 0 && f < 200);
+        b.SetKey(test::kZ, f > 200);
+        if (f == 390) during = CManagedObject::LiveCount();
+        b.SetKey(test::kEsc, f == 395);
+    };
+    RunGame(o);
+    EXPECT_GT(during, 0u);
+    EXPECT_EQ(CManagedObject::LiveCount(), 0u);
 }

@@ -385,7 +385,7 @@ TEST_F(StageScene, DebugModeRaisesTheGaugeAndAnUnguardedClickStartsTheLongCountd
 
 TEST_F(StageScene, TargetListIsRebuiltEverySixteenthFrameFromActiveHittableEnemies) {
     std::vector<int> counts;
-    int targetId = 0;
+    int targetId = 0, listed = 0;
     Run(0, 40, [&](kit::HeadlessBackend&, uint64_t f) {
         if (f == 20) {
             for (int hittable : {1, 0}) {
@@ -397,10 +397,11 @@ TEST_F(StageScene, TargetListIsRebuiltEverySixteenthFrameFromActiveHittableEnemi
             }
         }
         if (f == 33 || f == 34) counts.push_back(TargetList::Count());
+        if (f == 34) listed = TargetList::Count() == 1 ? TargetList::At(0) : -1;
     });
     // Rebuilt in frames 1, 17, 33, ...: the enemies made in frame 20 join in 33.
     EXPECT_EQ(counts, (std::vector<int>{0, 1}));
-    EXPECT_EQ(TargetList::Count() == 1 ? TargetList::At(0) : -1, targetId);
+    EXPECT_EQ(listed, targetId);
 }
 
 TEST_F(StageScene, MissingSpriteSetsAndObjectsAreLoggedAndTheStageRunsOn) {
