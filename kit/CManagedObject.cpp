@@ -1,11 +1,26 @@
 #include "CManagedObject.h"
 
+#include "CObjectPool.h"
+
 CManagedObject::LiveSet& CManagedObject::Live() {
     // Function-local so that objects made during static initialisation (tests)
     // find the set already built.
     static LiveSet set;
     return set;
 }
+
+void* CManagedObject::operator new(std::size_t size) { return CObjectPool::Allocate(size); }
+void* CManagedObject::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CObjectPool::Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void CManagedObject::operator delete(void* p, std::size_t size) { CObjectPool::Free(p, size); }
+// Only reached when a constructor throws after a nothrow allocation; the
+// size is lost then, so the block is left to the pool unreused.
+void CManagedObject::operator delete(void*, const std::nothrow_t&) noexcept {}
 
 CManagedObject::CManagedObject() { Live().insert(this); }
 

@@ -7,8 +7,14 @@
 // object made during a walk is visited by it when it lies above the object
 // being handled, and not until the next walk otherwise. Nothing may be deleted
 // while a walk runs; deleting is DeleteDead's business.
+//
+// Because the walks follow addresses, live objects are placed by the kit's
+// own object pool (CObjectPool) rather than the general heap: the same
+// sequence of creations and deletions then gives the same order every run,
+// whatever else the process allocated.
 #pragma once
 #include <cstddef>
+#include <new>
 #include <set>
 
 class CManagedObject {
@@ -17,6 +23,12 @@ public:
 
     CManagedObject();
     CManagedObject(const CManagedObject&) = delete;
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* place) { return place; }
+    static void operator delete(void* p, std::size_t size);
+    static void operator delete(void*, void*) {}
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
     CManagedObject& operator=(const CManagedObject&) = delete;
 
     // Three hooks for the users of the set, then the lifetime operations.

@@ -4,6 +4,9 @@
 // run must pass through the scenes a game takes, lost games included.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -121,4 +124,48 @@ TEST(GamePlay, AllFiveStagesWonLeadThroughTheEndingToTheNameEntry) {
     EXPECT_EQ(defeated, 5);
     EXPECT_GT(nameSaved, 100000);  // the cleared game tops the default ranking
     for (const std::string& line : errors) ADD_FAILURE() << line;
+}
+
+// Objects are walked in the order of their addresses, so only a fresh
+// process repeats a run exactly: each play runs in a child of its own.
+TEST(GamePlay, TheSameInputGivesTheSameFramesBitForBit) {
+    auto play = [](const std::string& out) {
+        test::TempDir dir("same");
+        if (!test::LinkGameData()) return;
+        std::vector<uint64_t> hashes;
+        test::RunOptions o;
+        o.maxFrames = 700;
+        o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+            b.SetKey(test::kEnter, f % 20 == 0 && f < 200);
+            b.SetKey(test::kZ, f > 200);
+            b.SetKey(test::kUp, (f / 30) % 2 == 0 && f > 200);
+            b.SetKey(test::kC, f == 400);
+            // FNV-1a over the frame presented last.
+            uint64_t h = 1469598103934665603ull;
+            for (uint32_t px : b.LastFrame()) h = (h ^ px) * 1099511628211ull;
+            hashes.push_back(h);
+        };
+        test::RunGame(o);
+        test::WriteFile(out, std::string(reinterpret_cast<const char*>(hashes.data()), hashes.size() * sizeof(uint64_t)));
+    };
+    test::TempDir results("same-results");
+    std::string files[2] = {results.File("a"), results.File("b")};
+    for (const std::string& f : files) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            play(f);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
+    std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
+    ASSERT_EQ(a.size(), 700 * sizeof(uint64_t));
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); i += sizeof(uint64_t)) {
+        ASSERT_EQ(a.compare(i, sizeof(uint64_t), b, i, sizeof(uint64_t)), 0) << "frame " << i / sizeof(uint64_t) + 1;
+    }
 }

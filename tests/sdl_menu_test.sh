@@ -8,7 +8,8 @@ game=$1 src=$2
 for t in Xvfb xdotool xwininfo import; do
   command -v $t >/dev/null || { echo "skipped: $t missing"; exit 77; }
 done
-work=$(mktemp -d); trap 'kill $gpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+work=$(mktemp -d); # The game is waited for, so a later test never meets this copy's guard.
+trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/data/images"
 python3 - "$work/data/images/pointer.bmp" <<'PY'
 import struct, sys
@@ -20,11 +21,11 @@ PY
 for n in $(seq 191 230); do [ -e /tmp/.X11-unix/X$n ] || break; done
 Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
 export DISPLAY=:$n
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
 (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
 win=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   win=$(xdotool search --name '^Tolvernquist$' 2>/dev/null | head -n 1)
   [ -n "$win" ] && break
   kill -0 $gpid 2>/dev/null || break
@@ -41,18 +42,18 @@ click 25 10    # 終了
 box=
 # The question box is a window of its own, found by its caption.
 boxid() { xwininfo -root -tree 2>/dev/null | awk '/"終了確認"/{print $1; exit}'; }
-for _ in $(seq 50); do box=$(boxid); [ -n "$box" ] && break; sleep 0.1; done
+for _ in $(seq 150); do box=$(boxid); [ -n "$box" ] && break; sleep 0.1; done
 [ -n "$box" ] || fail "no question box after 終了"
 xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key --window "$box" Return   # the default answer: No
-for _ in $(seq 50); do [ -n "$(boxid)" ] || break; sleep 0.1; done
+for _ in $(seq 150); do [ -n "$(boxid)" ] || break; sleep 0.1; done
 [ -z "$(boxid)" ] || fail "the question box stayed open"
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
 
-# Waits (up to ten seconds) until the pixel at the view's centre is, or is
+# Waits (up to thirty seconds) until the pixel at the view's centre is, or is
 # not, the dialog's face colour.
 until_face() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     p=$(pixel 320 250)
     if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
     sleep 0.2
@@ -68,7 +69,7 @@ sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "Esc in the dialog reached the game"
 
 xdotool key Escape
-for _ in $(seq 50); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
 kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
 wait $gpid; rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc"

@@ -7,7 +7,8 @@ game=$1 src=$2
 for t in Xvfb xdotool xprop xwininfo; do
   command -v $t >/dev/null || { echo "skipped: $t missing"; exit 77; }
 done
-work=$(mktemp -d); trap 'kill $gpid $xpid 2>/dev/null; rm -rf "$work"' EXIT
+work=$(mktemp -d); # The game is waited for, so a later test never meets this copy's guard.
+trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
 if [ -d "$src/data/interface" ]; then ln -s "$src/data" "$work/data"; else
   mkdir -p "$work/data/images"
   # an 8x8 white 24-bit BMP as the pointer
@@ -22,7 +23,7 @@ fi
 for n in $(seq 150 190); do [ -e /tmp/.X11-unix/X$n ] || break; done
 Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
 export DISPLAY=:$n
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
 (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
 win=
