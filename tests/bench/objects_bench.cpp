@@ -33,6 +33,7 @@ public:
         app = std::make_unique<CAppMain>();
         factory = std::make_unique<CMyObjectFactory>(app.get());
         app->m_lpObjectFactory = factory.get();
+        app->m_AudioManager.SetApp(app.get());  // hits and kills play their effects
         app->m_FastDraw.SetDisplay(false, 640, 480, 16);
         g_lpDrawPlane = app->m_FastDraw.GetDrawPlane();
         test::WriteFile("b.bmp", test::MakeBmp(8, 8, 0xFF8040));
