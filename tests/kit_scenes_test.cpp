@@ -143,11 +143,11 @@ TEST_F(Scenes, EffectsRevealTheNewPictureByPhase) {
                 for (int x = 0; x < 64; ++x) lit += row[x] != 0;
             }
             oldPic.Unlock();
-            if (phase == 0) EXPECT_EQ(lit, 0) << effect;
-            if (phase == 256) EXPECT_EQ(lit, 64 * 48) << effect;
+            if (phase == 0) { EXPECT_EQ(lit, 0) << effect; }
+            if (phase == 256) { EXPECT_EQ(lit, 64 * 48) << effect; }
             if (phase == 128) {
                 EXPECT_GT(lit, 0) << effect;
-                if (effect != 54) EXPECT_LT(lit, 64 * 48) << effect;
+                if (effect != 54) { EXPECT_LT(lit, 64 * 48) << effect; }
             }
         }
     }

@@ -68,7 +68,7 @@ TEST(LineTokenizer, NumbersAndQuotedNames) {
         t.Attach(c.text);
         int v = 0;
         EXPECT_EQ(t.ReadInt(v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
     }
     CLineTokenizer t;
     t.Attach(" \"data/a b\\n.bmp\" 420,40");

@@ -97,7 +97,7 @@ TEST_F(Bosses, BeamWarnsHitsAndFadesOverItsSeventyTwoFrames) {
         pose.push_back(beam->m_nDirection);
         x.push_back(beam->m_nX);
         y.push_back(beam->m_nY);
-        if (f == 70) EXPECT_NE(beam->m_nState, eState_Destroy);
+        if (f == 70) { EXPECT_NE(beam->m_nState, eState_Destroy); }
     }
     ASSERT_EQ(alpha.size(), 72u);  // destroyed in frame 71
     EXPECT_EQ(alpha[0], 16);
@@ -741,7 +741,7 @@ TEST_F(BossAttack, DroppedBlocksFallAboveWhereThePlayerWasWhenChosen) {
         EXPECT_EQ(flashes[0]->m_nOffsetY, c.flashY);
         const std::vector<int> voice = Sounds();
         ASSERT_EQ(voice.size(), 1u);
-        if (c.voice > 0) EXPECT_EQ(voice[0], c.voice);
+        if (c.voice > 0) { EXPECT_EQ(voice[0], c.voice); }
         for (int f = 63; f > 16; --f) MoveFrame();
         NewObjects(2);
         MoveFrame();  // f = 16
@@ -832,7 +832,7 @@ TEST_F(BossAttack, BossFourLaunchesTwentyRaidersFromTheRightEdge) {
     int made = 0;
     for (int f = 128; f >= 1; --f) {
         MoveFrame();
-        if (f == 96) EXPECT_EQ(b->m_nDirection, 4);
+        if (f == 96) { EXPECT_EQ(b->m_nDirection, 4); }
         for (CGameObject* o : Objects(15)) {
             if (o->m_nID <= m_nSeen) continue;
             ++made;

@@ -152,7 +152,7 @@ TEST_F(Items, CarrierCirclesHoversDropsOneItemAndFliesOff) {
             EXPECT_EQ(c->m_nDirection, 2);
             EXPECT_EQ(c->m_nSpriteLoader, 0);
         }
-        if (moves == 60) EXPECT_EQ(Count(5), 0);
+        if (moves == 60) { EXPECT_EQ(Count(5), 0); }
         if (moves == 61) {
             ASSERT_EQ(Count(5), 1);
             item = static_cast<CObjectItem*>(Objects(5).front());
@@ -161,8 +161,8 @@ TEST_F(Items, CarrierCirclesHoversDropsOneItemAndFliesOff) {
             EXPECT_EQ(item->m_nBaseX, c->m_nX);
             EXPECT_EQ(item->m_nBaseY, c->m_nY);
         }
-        if (moves == 90) EXPECT_EQ(c->m_nDirection, 2);
-        if (moves == 91) EXPECT_EQ(c->m_nDirection, 3);
+        if (moves == 90) { EXPECT_EQ(c->m_nDirection, 2); }
+        if (moves == 91) { EXPECT_EQ(c->m_nDirection, 3); }
     }
     ASSERT_NE(item, nullptr);
     // Move 1: angle 16, base 672 - 8, 64 + 2.
