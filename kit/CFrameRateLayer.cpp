@@ -6,7 +6,7 @@
 
 void CFrameRateLayer::OnDraw(CFastPlane* plane) {
     if (!m_bEnable || !m_lpTimer) return;
-    int fps = static_cast<int>(m_lpTimer->GetRealFPS() + 0.5);
+    int fps = m_lpTimer->GetRealFPS();
     if (fps != m_nShown) {
         // Re-render only when the figure changes.
         char buf[32];

@@ -24,12 +24,13 @@ void CFrameTimer::WaitFrame() {
     }
     uint64_t t = b.MicroTicks();
     m_Recent.push_back(t);
-    while (m_Recent.size() > 32) m_Recent.pop_front();
+    while (m_Recent.size() > static_cast<size_t>(kMeasuredFrames) + 1) m_Recent.pop_front();
 }
 
-double CFrameTimer::GetRealFPS() const {
-    if (m_Recent.size() < 2) return 0.0;
-    uint64_t span = m_Recent.back() - m_Recent.front();
-    if (span == 0) return 0.0;
-    return static_cast<double>(m_Recent.size() - 1) * 1e6 / static_cast<double>(span);
+int CFrameTimer::GetRealFPS() const {
+    if (m_Recent.size() < static_cast<size_t>(kMeasuredFrames) + 1) return 0;
+    const uint64_t span = m_Recent.back() - m_Recent.front();
+    if (span == 0) return 0;
+    const uint64_t frames = static_cast<uint64_t>(kMeasuredFrames);
+    return static_cast<int>((frames * 2000000ull + span) / (2 * span));
 }

@@ -13,5 +13,4 @@ public:
     int m_nMaxValue = 0;
     int m_nValue = 0;
     CSpriteCursor m_BarCursor;
-    CSpriteCursor m_SpareCursor;  // never drawn
 };

@@ -304,7 +304,7 @@ void CSceneShooting::OnMove(CFastPlane* plane) {
 
     RunTimeline(plane);
 
-    if (m_TargetCounter.Get() == 0) RefreshTargetList();
+    if (m_TargetCounter.Get() == 0) ::RefreshTargetList();
     m_TargetCounter.Inc();
 
     RunTimeBonus();
@@ -352,14 +352,6 @@ void CSceneShooting::RunEntryFlight() {
             m_nHomeX = x;
             m_nHomeY = y;
         }
-    }
-}
-
-void CSceneShooting::RefreshTargetList() {
-    TargetList::Clear();
-    for (CManagedObject* m : CManagedObject::GetLiveSet()) {
-        CGameObject* o = AsGameObject(m);
-        if (o && IsActive(o) && IsEnemyType(o->m_nObjectType) && o->m_bHitEnable) ::AddTargetCandidate(o->m_nID);
     }
 }
 

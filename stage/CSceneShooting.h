@@ -37,7 +37,6 @@ protected:
     void DrawLifeIcons(CFastPlane* plane);
     void RunStageEndCount(CFastPlane* plane);
     void RunEntryFlight();
-    void RefreshTargetList();
     void RunTimeBonus();
     void RollScore();
     // Mouse guard, capture of the outgoing picture, the transition and the request.

@@ -39,27 +39,31 @@ TEST(SaveData, MissingFileGivesTheDefaultLayout) {
 TEST(SaveData, DamagedFilesFallBackToTheDefaults) {
     test::TempDir dir("sd-damaged");
     const std::string good = test::DefaultSaveData();
-    std::string nineRows = good;
+    // The damaged files carry a non-default CD drive, which must not survive.
+    std::string withDrive = good;
+    Put32(withDrive, 400, 3);
+    std::string nineRows = withDrive;
     Put32(nineRows, 18, 9);  // version column claims 9 rows
-    std::string emptyA = good.substr(5);
+    std::string emptyA = withDrive.substr(5);
     emptyA = std::string("\0\0\0\0", 4) + emptyA;  // flags A with no element
-    std::string hugeCount = good;
+    std::string hugeCount = withDrive;
     Put32(hugeCount, 194, 0x7fffffff);  // name column count past the end
     struct Case {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"cut in the name column", good.substr(0, 230)},
-        {"cut after one byte", good.substr(0, 1)},
+        {"cut in the name column", withDrive.substr(0, 230)},
+        {"cut in the stored options", withDrive.substr(0, 410)},
+        {"cut after one byte", withDrive.substr(0, 1)},
         {"empty file", ""},
         {"a column of 9 rows", nineRows},
         {"flags A empty", emptyA},
         {"count past the end", hugeCount},
     };
+    ASSERT_EQ(LoadBytes(withDrive).m_nCDDrive, 3);  // the drive is where the loader reads it
     for (const Case& c : cases) {
-        std::string bytes = c.bytes;
-        // Make the damaged files carry a non-default CD drive, which must not survive.
-        CSaveData d = LoadBytes(bytes);
+        CSaveData d = LoadBytes(c.bytes);
+        EXPECT_EQ(d.m_nCDDrive, 0) << c.name;
         EXPECT_EQ(Saved(d), good) << c.name;
     }
 }
