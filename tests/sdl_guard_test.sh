@@ -9,16 +9,6 @@ game=$1 src=$2
 need_tools Xvfb xdotool import
 start_game "$game" 231 270 "$src/data"
 sleep 1
-pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
-click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
-until_face() {
-  for _ in $(seq 150); do
-    p=$(pixel 320 250)
-    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 
 click 290 10   # バージョン
 until_face is || fail "no version dialog"
@@ -55,9 +45,5 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
 fi
 
 sleep 0.5
-xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
-for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
-wait $gpid; rc=$?
-[ $rc -eq 0 ] || fail "exit code $rc"
+end_with_esc
 echo "ok: eight copies ended in $took ms during the dialog; another user's copy: $other"
