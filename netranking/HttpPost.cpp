@@ -132,8 +132,9 @@ int ResolveAddress(sockaddr_in* address, const char* host, int port) {
     }
     auto found = std::make_shared<std::array<unsigned char, sizeof address->sin_addr>>();
     std::string name = host;
-    int n = BoundedLookup([lookup, found, name] { return lookup.byName(name.c_str(), found->data(), static_cast<int>(found->size())); },
-                          deadline);
+    int n = BoundedLookup(
+        [lookup, found, name] { return lookup.byName(name.c_str(), found->data(), static_cast<int>(found->size())); },
+        deadline);
     if (n <= 0 || static_cast<size_t>(n) > found->size()) return -1;
     std::memcpy(&address->sin_addr, found->data(), static_cast<size_t>(n));
     return 0;

@@ -71,7 +71,8 @@ TEST(InstanceGuard, NamesKeepTheWholePath) {
     // Deep paths that differ only near their start, or only at their end, still differ.
     const std::string deep(300, 'd');
     const std::string names[] = {"+a" + deep + "+tolvernquist", "+b" + deep + "+tolvernquist",
-                                 "+a" + deep + "+tolvernquisu", CInstanceGuard::NameFromPath("/a" + deep + "/tolvernquist")};
+                                 "+a" + deep + "+tolvernquisu",
+                                 CInstanceGuard::NameFromPath("/a" + deep + "/tolvernquist")};
     EXPECT_EQ(names[0], names[3]);
     std::vector<std::string> bases;
     for (const std::string& n : names) {

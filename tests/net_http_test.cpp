@@ -268,7 +268,8 @@ TEST(NetHttp, ASilentServerGivesTheFailureBoxWhileTheWindowLives) {
     };
     kit::HeadlessBackend* b = test::RunGame(o);
     SetHttpTimeLimit(0);
-    SetRankingServer(RankingServer{"ranking.tolvernquist.invalid", 80, "http://ranking.tolvernquist.invalid/servlet/hoge"});
+    SetRankingServer(
+        RankingServer{"ranking.tolvernquist.invalid", 80, "http://ranking.tolvernquist.invalid/servlet/hoge"});
     EXPECT_EQ(result, -1);
     EXPECT_GE(took, std::chrono::milliseconds(500));
     EXPECT_LT(took, std::chrono::milliseconds(1500));
