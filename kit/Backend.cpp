@@ -4,6 +4,10 @@
 #include "CSoundEngine.h"
 #include "ShellOpen.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <system_error>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +17,32 @@ std::unique_ptr<Backend>& Slot() {
     static std::unique_ptr<Backend> backend;
     return backend;
 }
+std::atomic<bool> g_raisePending{false};
+std::atomic<void (*)()> g_raiseNotifier{nullptr};
 }  // namespace
+
+void PostRaiseRequest() {
+    if (g_raisePending.exchange(true)) return;
+    if (auto notify = g_raiseNotifier.load()) notify();
+}
+
+bool TakeRaiseRequest() { return g_raisePending.exchange(false); }
+
+void SetRaiseNotifier(void (*notify)()) { g_raiseNotifier = notify; }
+
+int RunKeepingWindowAlive(const std::function<int()>& work) {
+    std::future<int> result;
+    try {
+        result = std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return work();  // no thread to be had: wait the old way
+    }
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        GetBackend().KeepWindowAlive();
+        if (result.wait_for(std::chrono::milliseconds(15)) == std::future_status::ready) break;
+    }
+    return result.get();
+}
 
 Backend& GetBackend() {
     if (!Slot()) {

@@ -4,6 +4,7 @@
 // this interface is shared, so the game cannot tell which one runs it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,12 @@ public:
     virtual void OpenDialog(CDialog& dialog) {}
     virtual void RunDialogInput(CDialog& dialog);
     virtual void CloseDialog(CDialog& dialog) {}
+    // Called over and over while the game thread waits on something that is
+    // not the user (an upload): the window keeps showing the last frame and
+    // the open dialog and keeps taking its events, so the desktop never sees
+    // it hang; the user's actions are not acted on, a close request is kept
+    // for later. Each call lasts a frame or less.
+    virtual void KeepWindowAlive() {}
     // Opens an http or https address in the user's browser; false when it
     // could not be handed on.
     virtual bool OpenUrl(const std::string& url);
@@ -109,6 +116,20 @@ Backend& GetBackend();
 // Installs the backend for the rest of the process (the entry point or a test does this once).
 void SetBackend(std::unique_ptr<Backend> backend);
 bool HasBackend();
+
+// Requests to bring the main window forward, from any thread (the
+// single-instance guard's). Requests that come before the main thread has
+// taken them fold into one, so a flood of them costs a frame nothing.
+void PostRaiseRequest();
+// On the main thread: true once after one or more requests.
+bool TakeRaiseRequest();
+// Called (on the posting thread) when a request arrives while none is
+// waiting, so a backend that blocks in its event queue can wake up; null: none.
+void SetRaiseNotifier(void (*notify)());
+
+// Runs work on a thread of its own and keeps the window alive (above) on
+// this one until it is done; work's result.
+int RunKeepingWindowAlive(const std::function<int()>& work);
 
 constexpr int kAudioRate = 44100;
 

@@ -7,7 +7,6 @@
 
 #include "Backend.h"
 #include "CResource.h"
-#include "CInstanceGuard.h"
 #include "Platform.h"
 
 namespace {
@@ -92,7 +91,7 @@ void CApplication::DispatchMessage(uint32_t message, uintptr_t wParam, intptr_t 
 bool CApplication::PumpMessage() {
     kit::Backend& backend = kit::GetBackend();
     backend.PumpEvents();
-    if (CInstanceGuard::TakeRaiseRequest()) backend.RaiseWindow();
+    if (kit::TakeRaiseRequest()) backend.RaiseWindow();
     if (backend.TakeCloseRequest() && OnCloseVeto() == 0) RequestStop();
     kit::WindowMessage msg;
     while (!m_bStop && backend.TakeMessage(msg)) {

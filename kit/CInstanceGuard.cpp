@@ -1,90 +1,223 @@
 #include "CInstanceGuard.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstddef>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "Backend.h"
 #include "Platform.h"
 
 namespace {
-int g_listening = -1;
 
-bool MakeAddress(const std::string& name, sockaddr_un& addr, socklen_t& len) {
+using Clock = std::chrono::steady_clock;
+
+// A later copy gives up on the first after this long and ends all the same.
+constexpr auto kAskLimit = std::chrono::milliseconds(900);
+// However many requests come in, the window is raised at most this often.
+constexpr auto kRaiseSpacing = std::chrono::milliseconds(200);
+
+// A folder we may trust: a real directory (not a link), ours, closed to everyone else.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+std::string PrivateFolderIn(const std::string& parent) {
+    if (parent.empty() || parent[0] != '/') return std::string();
+    std::string folder = parent + "/tolvernquist-" + std::to_string(geteuid());
+    mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+uint64_t Fnv1a(const std::string& text, uint64_t seed) {
+    uint64_t h = seed;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+bool MakeAddress(const std::string& path, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    std::string id = "tolvernquist:" + name;
-    // Abstract names are limited by sun_path; long paths keep their tail, which
-    // is where two copies of the program differ.
-    size_t room = sizeof(addr.sun_path) - 1;
-    if (id.size() > room) id = id.substr(id.size() - room);
-    addr.sun_path[0] = 0;
-    std::memcpy(addr.sun_path + 1, id.data(), id.size());
-    len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + id.size());
+    if (path.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
+
+// One short try after another until the first copy takes the request or the
+// time is up; a full backlog or a copy that is just starting or ending must
+// not hold this one.
+void AskToRaise(const std::string& socketPath) {
+    sockaddr_un addr;
+    if (!MakeAddress(socketPath, addr)) return;
+    const auto deadline = Clock::now() + kAskLimit;
+    do {
+        int c = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (c < 0) return;
+        if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            const char msg[] = "raise\n";
+            // The first copy may have gone meanwhile: that must not end this one by a signal.
+            ssize_t n = send(c, msg, sizeof msg - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            (void)n;
+            close(c);
+            return;
+        }
+        close(c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < deadline);
+}
+
 }  // namespace
 
 std::string CInstanceGuard::NameFromPath(const std::string& path) {
-    std::string name = path.substr(0, 260);
+    std::string name = path;
     for (char& c : name) {
         if (c == '/') c = '+';
     }
     return name;
 }
 
+std::string CInstanceGuard::GuardFolder() {
+    // The runtime folder is the user's own by design; it is checked all the same.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && IsPrivateFolder(runtime)) {
+        std::string folder = PrivateFolderIn(runtime);
+        if (!folder.empty()) return folder;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = PrivateFolderIn(tmp && *tmp ? tmp : "/tmp");
+    if (folder.empty() && tmp && *tmp) folder = PrivateFolderIn("/tmp");
+    return folder;
+}
+
+std::string CInstanceGuard::BaseName(const std::string& folder, const std::string& name) {
+    std::string whole = folder + "/" + name;
+    if (whole.size() + 5 < sizeof(sockaddr_un{}.sun_path) && name.size() + 5 <= 255) return whole;
+    // Too long for a socket address: the whole name still decides through its hash.
+    char hash[64];
+    std::snprintf(hash, sizeof hash, "/h%016llx%016llx-%zu",
+                  static_cast<unsigned long long>(Fnv1a(name, 0xCBF29CE484222325ull)),
+                  static_cast<unsigned long long>(Fnv1a(name, 0x84222325CBF29CE4ull)), name.size());
+    return folder + hash;
+}
+
 CInstanceGuard::CInstanceGuard(const std::string& path) {
     m_Name = NameFromPath(path.empty() ? GetProgramPath() : path);
+    // Without a private folder there is no safe way to tell: let this copy run.
+    m_bOnly = true;
+    std::string folder = GuardFolder();
+    if (folder.empty()) return;
+    std::string base = BaseName(folder, m_Name);
     sockaddr_un addr;
-    socklen_t len;
-    MakeAddress(m_Name, addr, len);
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        // Without sockets there is no way to tell; let this copy run.
-        m_bOnly = true;
-        return;
-    }
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(fd, 4) == 0) {
-        m_nSocket = fd;
-        m_bOnly = true;
-        g_listening = fd;
-        return;
-    }
-    close(fd);
-    // Another copy holds the name: ask it to come forward.
-    int c = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (c >= 0) {
-        if (connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
-            const char msg[] = "raise\n";
-            ssize_t n = write(c, msg, sizeof msg - 1);
-            (void)n;
+    if (!MakeAddress(base + ".sock", addr)) return;
+    m_LockPath = base + ".lock";
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 8) return;
+        m_nLock = open(m_LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_nLock < 0) return;
+        if (flock(m_nLock, LOCK_EX | LOCK_NB) != 0) {
+            int error = errno;
+            close(m_nLock);
+            m_nLock = -1;
+            if (error != EWOULDBLOCK) return;
+            m_bOnly = false;
+            AskToRaise(base + ".sock");
+            return;
         }
-        close(c);
+        // The copy before us removes its lock file as it ends; a lock on a
+        // file that is no longer there counts for nothing.
+        struct stat held, named;
+        if (fstat(m_nLock, &held) == 0 && stat(m_LockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            break;
+        }
+        close(m_nLock);
+        m_nLock = -1;
     }
+    // The lock is ours, so any socket file left there is a dead copy's.
+    m_SocketPath = base + ".sock";
+    unlink(m_SocketPath.c_str());
+    m_nSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    m_nWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_nSocket < 0 || m_nWake < 0 || bind(m_nSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(m_nSocket, 64) != 0) {
+        // The lock alone still keeps later copies out; they just cannot raise this one.
+        if (m_nSocket >= 0) close(m_nSocket);
+        if (m_nWake >= 0) close(m_nWake);
+        m_nSocket = m_nWake = -1;
+        return;
+    }
+    m_Thread = std::thread([this] { Answer(); });
 }
 
 CInstanceGuard::~CInstanceGuard() {
+    if (m_Thread.joinable()) {
+        uint64_t one = 1;
+        ssize_t n = write(m_nWake, &one, sizeof one);
+        (void)n;
+        m_Thread.join();
+    }
     if (m_nSocket >= 0) {
-        if (g_listening == m_nSocket) g_listening = -1;
         close(m_nSocket);
+        unlink(m_SocketPath.c_str());
+    }
+    if (m_nWake >= 0) close(m_nWake);
+    // Removed while still held, so the next copy sees either this file
+    // locked or a fresh one (it checks which it has locked).
+    if (m_nLock >= 0) {
+        unlink(m_LockPath.c_str());
+        close(m_nLock);
     }
 }
 
-bool CInstanceGuard::TakeRaiseRequest() {
-    if (g_listening < 0) return false;
-    bool raise = false;
+void CInstanceGuard::Answer() {
+    auto lastRaise = Clock::now() - kRaiseSpacing;
+    bool owed = false;
     for (;;) {
-        int c = accept4(g_listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (c < 0) break;
-        char buf[16];
-        // The request is the connection itself; its bytes are not trusted further.
-        ssize_t n = read(c, buf, sizeof buf);
-        (void)n;
-        close(c);
-        raise = true;
+        pollfd p[2] = {{m_nSocket, POLLIN, 0}, {m_nWake, POLLIN, 0}};
+        int wait = -1;
+        if (owed) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastRaise + kRaiseSpacing - Clock::now());
+            wait = static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        int ready = poll(p, 2, wait);
+        if (ready < 0 && errno != EINTR) return;
+        if (p[1].revents) return;
+        // A bounded batch, so a flood cannot keep the wake-up from being seen.
+        for (int i = 0; ready > 0 && i < 64; ++i) {
+            int c = accept4(m_nSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (c < 0) break;
+            ucred cred{};
+            socklen_t len = sizeof cred;
+            bool mine = getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
+            // The request is the connection itself: a few bytes are taken if
+            // they are there, never waited for.
+            char buf[8];
+            ssize_t n = recv(c, buf, sizeof buf, MSG_DONTWAIT);
+            (void)n;
+            close(c);
+            owed = owed || mine;
+        }
+        if (owed && Clock::now() - lastRaise >= kRaiseSpacing) {
+            kit::PostRaiseRequest();
+            lastRaise = Clock::now();
+            owed = false;
+        }
     }
-    return raise;
 }

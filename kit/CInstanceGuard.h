@@ -1,10 +1,14 @@
-// Keeps a program file to one running copy. The guard is an abstract-namespace
-// UNIX socket named after the program's absolute path ("/" replaced by "+"):
-// binding it is atomic and the system drops it when the process ends, so a
-// crashed copy never leaves a stale lock. A second copy connects to it to ask
-// the first to bring its window forward.
+// Keeps a program file to one running copy per user. The guard lives in a
+// folder only this user can enter (the runtime folder, else a folder of our
+// own under the temp folder, checked to be the user's and closed to others):
+// a lock file there is held with flock, which the system drops when the
+// process ends, so a crashed copy never leaves a stale lock; beside it a UNIX
+// socket lets a later copy ask the first to bring its window forward. A
+// small thread of the first copy answers those requests, so they are heard
+// while the game sits in a dialog or a message box.
 #pragma once
 #include <string>
+#include <thread>
 
 class CInstanceGuard {
 public:
@@ -17,13 +21,23 @@ public:
     bool IsOnlyInstance() const { return m_bOnly; }
     const std::string& GetName() const { return m_Name; }
 
-    // In the running copy: true once per request a later copy has sent.
-    static bool TakeRaiseRequest();
-
     static std::string NameFromPath(const std::string& path);
+    // The folder that holds this user's guards, or empty when no folder that
+    // only this user can reach could be had.
+    static std::string GuardFolder();
+    // The guard's files in folder, without extension; whole names when they
+    // fit a socket address, else a hash of the name.
+    static std::string BaseName(const std::string& folder, const std::string& name);
 
 private:
+    void Answer();
+
     std::string m_Name;
+    std::string m_LockPath;
+    std::string m_SocketPath;
+    int m_nLock = -1;
     int m_nSocket = -1;
+    int m_nWake = -1;
     bool m_bOnly = false;
+    std::thread m_Thread;
 };

@@ -2,16 +2,88 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// However the server behaves, an exchange is over within this time; each
+// helper called on its own gets the whole of it.
+std::atomic<int> g_limitMs{30000};
+thread_local bool t_inExchange = false;
+thread_local Clock::time_point t_deadline;
+
+Clock::time_point Deadline() {
+    return t_inExchange ? t_deadline : Clock::now() + std::chrono::milliseconds(g_limitMs.load());
+}
+
+struct ExchangeScope {
+    ExchangeScope() {
+        t_deadline = Clock::now() + std::chrono::milliseconds(g_limitMs.load());
+        t_inExchange = true;
+    }
+    ~ExchangeScope() { t_inExchange = false; }
+};
+
+// Waits until the socket is ready for events; false once the deadline has passed.
+bool WaitFor(int socket, short events, Clock::time_point deadline) {
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{socket, events, 0};
+        int r = poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
+        if (r > 0) return true;
+        if (r < 0 && errno != EINTR) return false;
+    }
+}
+
+// A host lookup cannot be given a time-out, so it runs on a thread of its
+// own; when it is late the caller goes on without it and the thread ends
+// when the resolver gives up.
+struct LookupState {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    int result = 0;
+};
+
+template <typename Work>
+int BoundedLookup(Work work, Clock::time_point deadline) {
+    auto state = std::make_shared<LookupState>();
+    try {
+        std::thread([state, work] {
+            int r = work();
+            std::lock_guard<std::mutex> guard(state->lock);
+            state->result = r;
+            state->finished = true;
+            state->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    std::unique_lock<std::mutex> guard(state->lock);
+    if (!state->done.wait_until(guard, deadline, [&] { return state->finished; })) return 0;
+    return state->result;
+}
 
 int SystemByName(const char* host, void* addr, int addrSize) {
     hostent entry{};
@@ -47,17 +119,24 @@ int ResolveAddress(sockaddr_in* address, const char* host, int port) {
     std::memset(address, 0, sizeof *address);
     address->sin_family = AF_INET;
     address->sin_port = htons(static_cast<uint16_t>(port));
+    const HostLookup lookup = *g_lookup;  // a late lookup thread keeps its own copy
+    const Clock::time_point deadline = Deadline();
     in_addr_t numeric = inet_addr(host);
     if (numeric != INADDR_NONE) {
         // A dotted number counts only when the address is known by name too.
-        if (!g_lookup->byAddr(&numeric, sizeof numeric)) return -1;
+        int known = BoundedLookup([lookup, numeric] { return lookup.byAddr(&numeric, sizeof numeric) ? 1 : 0; },
+                                  deadline);
+        if (!known) return -1;
         std::memcpy(&address->sin_addr, &numeric, sizeof numeric);
         return 0;
     }
-    unsigned char found[sizeof address->sin_addr] = {};
-    int n = g_lookup->byName(host, found, sizeof found);
-    if (n <= 0) return -1;
-    std::memcpy(&address->sin_addr, found, static_cast<size_t>(n));
+    auto found = std::make_shared<std::array<unsigned char, sizeof address->sin_addr>>();
+    std::string name = host;
+    int n = BoundedLookup(
+        [lookup, found, name] { return lookup.byName(name.c_str(), found->data(), static_cast<int>(found->size())); },
+        deadline);
+    if (n <= 0 || static_cast<size_t>(n) > found->size()) return -1;
+    std::memcpy(&address->sin_addr, found->data(), static_cast<size_t>(n));
     return 0;
 }
 
@@ -68,11 +147,22 @@ int CloseSocket(int socket) {
 }
 
 int ConnectTo(const char* host, int port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
+    // Non-blocking, so that every wait below can be bounded.
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s < 0) return -1;
+    const Clock::time_point deadline = Deadline();
     sockaddr_in address;
-    if (ResolveAddress(&address, host, port) != 0 ||
-        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    bool connected = false;
+    if (ResolveAddress(&address, host, port) == 0) {
+        if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            connected = true;
+        } else if (errno == EINPROGRESS && WaitFor(s, POLLOUT, deadline)) {
+            int error = 0;
+            socklen_t len = sizeof error;
+            connected = getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+        }
+    }
+    if (!connected) {
         CloseSocket(s);
         return -1;
     }
@@ -80,11 +170,16 @@ int ConnectTo(const char* host, int port) {
 }
 
 int SendAll(int socket, const char* data, int length) {
+    const Clock::time_point deadline = Deadline();
     int sent = 0;
     while (sent < length) {
+        if (!WaitFor(socket, POLLOUT, deadline)) return -1;
         // A peer that has gone away must fail the send, not end the program.
-        ssize_t n = send(socket, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
-        if (n < 0) return -1;
+        ssize_t n = send(socket, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+            return -1;
+        }
         sent += static_cast<int>(n);
     }
     return length;
@@ -92,22 +187,33 @@ int SendAll(int socket, const char* data, int length) {
 
 bool IsSuccessAnswer(const char* text, size_t n) {
     if (n < 9 || std::memcmp(text, "HTTP/1.", 7) != 0 || text[8] != ' ') return false;
+    // Read as atoi reads: white space, then a sign, then the digits.
+    size_t i = 9;
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long status = 0;
-    for (size_t i = 9; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
         status = status * 10 + (text[i] - '0');
         if (status > 1000000) status = 1000000;  // far out of range already
     }
+    if (negative) status = -status;
     return status >= 200 && status < 400;
 }
 
 int ReceiveStatus(int socket, char* buffer, size_t size) {
     if (size == 0) return -1;
+    const Clock::time_point deadline = Deadline();
     size_t got = 0;
     buffer[0] = '\0';
     // The status line is all that counts: stop once it can be judged.
     while (got < 12 && got < size - 1) {
-        ssize_t n = recv(socket, buffer + got, size - 1 - got, 0);
-        if (n < 0) return -1;
+        if (!WaitFor(socket, POLLIN, deadline)) return -1;
+        ssize_t n = recv(socket, buffer + got, size - 1 - got, MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+            return -1;
+        }
         if (n == 0) break;
         got += static_cast<size_t>(n);
         buffer[got] = '\0';
@@ -115,7 +221,10 @@ int ReceiveStatus(int socket, char* buffer, size_t size) {
     return IsSuccessAnswer(buffer, got) ? 0 : -1;
 }
 
+void SetHttpTimeLimit(int milliseconds) { g_limitMs = milliseconds > 0 ? milliseconds : 30000; }
+
 int HttpPost(const char* body, const char* host, const char* path, int port, const char* referer) {
+    ExchangeScope exchange;
     const size_t size = std::strlen(path) + 1024;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
     if (!buffer) return -1;

@@ -1,5 +1,8 @@
-// One HTTP/1.0 POST of a URL-encoded form over a blocking TCP connection,
-// judged by the answer's status line alone. No state is kept between calls.
+// One HTTP/1.0 POST of a URL-encoded form over a TCP connection, judged by
+// the answer's status line alone. No state is kept between calls. Every wait
+// (the host lookup, the connection, each send and each receive) is bounded:
+// a whole exchange ends within the time limit whatever the server does, and
+// running out of time is a failure like any other.
 #pragma once
 #include <cstddef>
 #include <netinet/in.h>
@@ -14,6 +17,10 @@ int ResolveAddress(sockaddr_in* address, const char* host, int port);
 // Sends all length bytes; length, or -1 as soon as a send fails.
 int SendAll(int socket, const char* data, int length);
 int CloseSocket(int socket);
+
+// The time limit of one exchange, in milliseconds (0 or less: the usual 30
+// seconds); tests shorten it so that a silent server does not cost 30 s.
+void SetHttpTimeLimit(int milliseconds);
 
 // The answer's verdict: true when text (n bytes received) starts with a
 // status line "HTTP/1.x NNN" whose status lies from 200 to 399.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Backend.h"
 #include "CAppMain.h"
 #include "CErrorLog.h"
 #include "HttpPost.h"
@@ -56,7 +57,10 @@ int CAppMain::PostRanking() {
         number("crc%d", RowOr(d.m_anCrc, i, 0));
     }
     const RankingServer& server = GetRankingServer();
-    int r = HttpPost(form, server.host.c_str(), RankingPath(), server.port, server.resultsUrl.c_str());
+    // The exchange may take its whole time limit; meanwhile the window goes
+    // on drawing, and the outcome is shown only once it is over.
+    int r = kit::RunKeepingWindowAlive(
+        [&] { return HttpPost(form, server.host.c_str(), RankingPath(), server.port, server.resultsUrl.c_str()); });
     if (r != 0) {
         ShowMessageBox("ランキング登録失敗", "ランキングデータの登録に失敗しました。");
     } else {

@@ -3,10 +3,16 @@
 
 #include <arpa/inet.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "CAppMain.h"
 #include "HttpPost.h"
+#include "RankingServer.h"
+#include "headless/HeadlessBackend.h"
+#include "support/GameHarness.h"
 #include "support/LoopbackServer.h"
 #include "UrlEncode.h"
 
@@ -92,7 +98,11 @@ TEST(NetHttp, StatusLineDecides) {
         {"HTTP/1.0 200", 0, 0},          // twelve bytes, then the close
         {"HTTP/1.0 2", 0, -1},           // ten bytes, then the close
         {"HTTP/2 200 OK\r\n", 0, -1},
-        {"HTTP/1.0  200 OK\r\n", 0, -1},  // no digit at offset 9
+        // The status is read as atoi reads it: white space and a sign may lead.
+        {"HTTP/1.0  200 OK\r\n", 0, 0},
+        {"HTTP/1.0 \t+301 Moved\r\n", 0, 0},
+        {"HTTP/1.0 -200 OK\r\n", 0, -1},
+        {"HTTP/1.0 x200 OK\r\n", 0, -1},
         {"HTTP/1.0 200 OK\r\n", 1, 0},    // the status line arrives a byte at a time
         {"", 0, -1},
     };
@@ -179,6 +189,94 @@ TEST(NetHttp, HostLookups) {
     SetHostLookup(nullptr);
     // The system's resolver knows loopback from the hosts file.
     EXPECT_EQ(ResolveAddress(&a, "127.0.0.1", 80), 0);
+}
+
+// Servers that misbehave each cost the upload no more than its time limit.
+TEST(NetHttp, EveryWaitEndsWithinTheTimeLimit) {
+    using Mode = test::LoopbackServer::Mode;
+    using std::chrono::steady_clock;
+    const int limitMs = 1500;
+    SetHttpTimeLimit(limitMs);
+    struct Case {
+        const char* what;
+        Mode mode;
+        const char* answer;
+        int dripMs;
+        int expected;
+    } cases[] = {
+        {"silent", Mode::Silent, "", 0, -1},
+        {"never accepts", Mode::NeverAccept, "", 0, -1},
+        {"closes at once", Mode::CloseAtOnce, "", 0, -1},
+        {"drips slower than the limit", Mode::Drip, "HTTP/1.0 200 OK\r\n", 400, -1},
+        {"drips within the limit", Mode::Drip, "HTTP/1.0 200 OK\r\n", 20, 0},
+        {"answers", Mode::Answer, "HTTP/1.0 200 OK\r\n\r\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        test::LoopbackServer server(c.mode, c.answer, c.dripMs);
+        ASSERT_NE(server.Port(), 0) << c.what;
+        const auto start = steady_clock::now();
+        EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), "r"), c.expected) << c.what;
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start).count();
+        EXPECT_LT(took, limitMs + 500) << c.what;
+    }
+    SetHttpTimeLimit(0);
+}
+
+// A name lookup that never returns is given up at the limit as well.
+int HangingByName(const char*, void*, int) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return 0;
+}
+bool HangingByAddr(const void*, int) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return true;
+}
+
+TEST(NetHttp, AHangingLookupEndsWithinTheTimeLimit) {
+    const HostLookup hanging{&HangingByName, &HangingByAddr};
+    SetHostLookup(&hanging);
+    SetHttpTimeLimit(300);
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+    for (const char* host : {"rank.test", "127.0.0.1"}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(HttpPost("a=1", host, "/servlet/hoge", server.Port(), "r"), -1) << host;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << host;
+    }
+    SetHttpTimeLimit(0);
+    SetHostLookup(nullptr);
+}
+
+// Against a server that never answers, the upload ends in the failure box
+// once its time is up, and the window is kept alive all the while.
+TEST(NetHttp, ASilentServerGivesTheFailureBoxWhileTheWindowLives) {
+    test::TempDir dir("netsilent");
+    test::WriteMinimalData();
+    test::LoopbackServer server(test::LoopbackServer::Mode::Silent);
+    SetRankingServer(RankingServer{"127.0.0.1", server.Port(), "http://127.0.0.1/servlet/hoge"});
+    SetHttpTimeLimit(600);
+    int result = -9;
+    int keptAlive = 0;
+    std::chrono::steady_clock::duration took{};
+    test::RunOptions o;
+    o.maxFrames = 5;
+    o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+        if (f != 3) return;
+        const auto start = std::chrono::steady_clock::now();
+        result = g_app->PostRanking();
+        took = std::chrono::steady_clock::now() - start;
+        keptAlive = b.KeptAliveCount();
+    };
+    kit::HeadlessBackend* b = test::RunGame(o);
+    SetHttpTimeLimit(0);
+    SetRankingServer(
+        RankingServer{"ranking.tolvernquist.invalid", 80, "http://ranking.tolvernquist.invalid/servlet/hoge"});
+    EXPECT_EQ(result, -1);
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    // About one call a frame while the exchange waited.
+    EXPECT_GE(keptAlive, 10);
+    ASSERT_EQ(b->MessageBoxes().size(), 1u);
+    EXPECT_EQ(b->MessageBoxes()[0].caption, "ランキング登録失敗");
 }
 
 }  // namespace

@@ -9,9 +9,6 @@ game=$1 src=$2
 need_tools Xvfb xdotool xwininfo import
 start_game "$game" 191 230
 sleep 1
-# The colour of one pixel of the window (x y), as ImageMagick prints it.
-pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
-click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
 click 25 10    # 終了
 box=
@@ -25,16 +22,6 @@ for _ in $(seq 150); do [ -n "$(boxid)" ] || break; sleep 0.1; done
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
 
-# Waits (up to thirty seconds) until the pixel at the view's centre is, or is
-# not, the dialog's face colour.
-until_face() {
-  for _ in $(seq 150); do
-    p=$(pixel 320 250)
-    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 before=$(pixel 320 250)
 click 290 10   # バージョン
 until_face is || fail "no version dialog over the view (pixel $(pixel 320 250), before $before)"
@@ -43,9 +30,5 @@ until_face not || fail "Esc left the version dialog open"
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "Esc in the dialog reached the game"
 
-xdotool key Escape
-for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
-wait $gpid; rc=$?
-[ $rc -eq 0 ] || fail "exit code $rc"
+end_with_esc
 echo "ok: menu question box, version dialog opened and closed by Esc"

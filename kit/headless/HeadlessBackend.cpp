@@ -212,6 +212,8 @@ void HeadlessBackend::OpenDialog(CDialog& dialog) {
 }
 
 void HeadlessBackend::RunDialogInput(CDialog& dialog) {
+    // As the real window does, a copy started meanwhile brings it forward.
+    if (TakeRaiseRequest()) RaiseWindow();
     if (m_nScriptStep < m_CurrentScript.size()) {
         m_CurrentScript[m_nScriptStep++](dialog);
         return;

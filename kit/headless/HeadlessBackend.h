@@ -49,6 +49,7 @@ public:
     void RunDialogInput(CDialog& dialog) override;
     void CloseDialog(CDialog& dialog) override;
     bool OpenUrl(const std::string& url) override;
+    void KeepWindowAlive() override { ++m_nKeptAlive; }
 
     // ---- what tests script ------------------------------------------------
     // Called at the start of every pumped frame with the frame's number
@@ -119,6 +120,8 @@ public:
     int WindowHeight() const { return m_nWinH; }
     bool WindowOpen() const { return m_bWindow; }
     int RaiseCount() const { return m_nRaised; }
+    // Times the window was kept alive while the game thread waited.
+    int KeptAliveCount() const { return m_nKeptAlive; }
     bool SystemCursorShown() const { return m_bSystemCursor; }
 
     // Sound: every sample the mixer produced while the clock moved.
@@ -137,6 +140,7 @@ private:
     std::string m_Caption, m_Class;
     int m_nWinW = 0, m_nWinH = 0;
     int m_nRaised = 0;
+    int m_nKeptAlive = 0;
     bool m_bSystemCursor = true;
 
     InputState m_Input;

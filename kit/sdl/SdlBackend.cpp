@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,15 @@
 
 namespace kit {
 namespace {
+
+// The event the guard's thread pushes to wake whichever loop is taking events.
+std::atomic<Uint32> g_raiseEvent{0};
+
+void PushRaiseEvent() {
+    SDL_Event e{};
+    e.type = g_raiseEvent.load();
+    if (e.type != 0) SDL_PushEvent(&e);
+}
 
 class SdlBackend : public Backend {
 public:
@@ -55,6 +65,7 @@ public:
     void OpenDialog(CDialog& dialog) override;
     void RunDialogInput(CDialog& dialog) override;
     void CloseDialog(CDialog& dialog) override;
+    void KeepWindowAlive() override;
 
 private:
     static void AudioCallback(void* user, Uint8* stream, int len);
@@ -63,6 +74,10 @@ private:
     void UpdateJoystick();
     void UpdatePointer(int logicalY);
     void DrawGameView();
+    // What every loop that takes SDL events does alike (the frame pump, the
+    // dialogs' and the boxes' loops): the close box and the guard's raise
+    // requests. True when the event was one of these.
+    bool HandleWindowEvent(const SDL_Event& e);
 
     bool m_bVideo = false;
     bool m_bFullScreen = false;
@@ -93,6 +108,7 @@ private:
     bool m_bGameCursor = true;     // what the game asked for
     bool m_bCursorOverUi = false;  // the pointer is on the menu bar
     bool m_bInDialog = false;
+    CDialog* m_lpDialog = nullptr;  // the dialog open now, drawn while the game waits
 };
 
 SdlBackend::SdlBackend() {
@@ -100,9 +116,15 @@ SdlBackend::SdlBackend() {
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
     m_nFreq = SDL_GetPerformanceFrequency();
     m_nStart = SDL_GetPerformanceCounter();
+    Uint32 raise = SDL_RegisterEvents(1);
+    if (raise != static_cast<Uint32>(-1)) {
+        g_raiseEvent = raise;
+        SetRaiseNotifier(&PushRaiseEvent);
+    }
 }
 
 SdlBackend::~SdlBackend() {
+    SetRaiseNotifier(nullptr);
     StopAudio();
     DestroyMainWindow();
     if (m_Controller) SDL_GameControllerClose(m_Controller);
@@ -264,7 +286,8 @@ void SdlBackend::UpdatePointer(int logicalY) {
     ShowSystemCursor(m_bGameCursor);
 }
 
-void SdlBackend::OpenDialog(CDialog&) {
+void SdlBackend::OpenDialog(CDialog& dialog) {
+    m_lpDialog = &dialog;
     m_bInDialog = true;
     ShowSystemCursor(m_bGameCursor);
 }
@@ -279,13 +302,9 @@ void SdlBackend::RunDialogInput(CDialog& dialog) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             m_Ui.ProcessEvent(e);
+            // A close request is acted on once the dialog is over.
+            if (HandleWindowEvent(e)) continue;
             switch (e.type) {
-                case SDL_QUIT:
-                    m_bClose = true;  // acted on once the dialog is over
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_bClose = true;
-                    break;
                 case SDL_KEYDOWN:
                     if (e.key.repeat) break;
                     if (e.key.keysym.sym == SDLK_ESCAPE) action = [](CDialog& d) { d.Cancel(); };
@@ -310,11 +329,40 @@ void SdlBackend::RunDialogInput(CDialog& dialog) {
 }
 
 void SdlBackend::CloseDialog(CDialog&) {
+    m_lpDialog = nullptr;
     m_bInDialog = false;
     // Keys let go of while the dialog had them would otherwise stay held.
     std::memset(m_Input.keys, 0, sizeof m_Input.keys);
     m_Input.mouseButtons = 0;
     ShowSystemCursor(m_bGameCursor);
+}
+
+void SdlBackend::KeepWindowAlive() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        m_Ui.ProcessEvent(e);
+        HandleWindowEvent(e);
+    }
+    if (!m_Renderer) {
+        SDL_Delay(10);
+        return;
+    }
+    DrawGameView();
+    // What the dialog would do on a click is dropped: it waits with the game.
+    if (m_lpDialog && m_nMenuH > 0) m_Ui.DrawDialog(*m_lpDialog);
+    SDL_RenderPresent(m_Renderer);
+}
+
+bool SdlBackend::HandleWindowEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        m_bClose = true;
+        return true;
+    }
+    if (e.type != 0 && e.type == g_raiseEvent.load()) {
+        if (TakeRaiseRequest()) RaiseWindow();
+        return true;
+    }
+    return false;
 }
 
 void SdlBackend::RaiseWindow() {
@@ -372,12 +420,9 @@ void SdlBackend::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         // A click that opens the menu is not the game's.
         if (m_Ui.ProcessEvent(e)) continue;
+        if (HandleWindowEvent(e)) continue;
         switch (e.type) {
-            case SDL_QUIT:
-                m_bClose = true;
-                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_bClose = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(m_Input.keys, 0, sizeof m_Input.keys);
                 break;
             case SDL_KEYDOWN:

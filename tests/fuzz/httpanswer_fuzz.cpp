@@ -1,6 +1,7 @@
-// Any bytes as the ranking server's answer: the reader stays inside its
-// buffer, keeps it NUL-terminated and judges only a well-formed status line
-// as success.
+// Any bytes as the ranking server's answer, through the whole receive path
+// (the bounded waits, the reads, the verdict): the reader stays inside its
+// buffer, keeps it NUL-terminated, judges only a well-formed status line as
+// success, and gives up on a server that stops talking without closing.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
+    static const bool once = (SetHttpTimeLimit(1), true);
+    (void)once;
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return 0;
     int bufSize = 1 << 20;
@@ -26,11 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
     }
-    shutdown(fds[0], SHUT_WR);
+    // Bit 6 of the first byte keeps the server's side open: the wait must end by itself.
+    if (size == 0 || !(data[0] & 0x40)) shutdown(fds[0], SHUT_WR);
     std::vector<char> buffer(bufferSize, 'x');
     int r = ReceiveStatus(fds[1], buffer.data(), buffer.size());
     if (std::memchr(buffer.data(), '\0', buffer.size()) == nullptr) std::abort();
-    if (r == 0 && std::memcmp(buffer.data(), "HTTP/1.", 7) != 0) std::abort();
+    if (r == 0) {
+        // A success is always a status line whose number, read as strtol reads it, is 200 to 399.
+        if (std::memcmp(buffer.data(), "HTTP/1.", 7) != 0 || buffer[8] != ' ') std::abort();
+        long status = std::strtol(buffer.data() + 9, nullptr, 10);
+        if (status < 200 || status >= 400) std::abort();
+    }
     close(fds[0]);
     close(fds[1]);
     return 0;

@@ -12,6 +12,32 @@ namespace test {
 
 LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t split, int port)
     : m_Answer(std::move(answer)), m_nMax(maxConnections), m_nSplit(split) {
+    Listen(port, 4);
+    if (m_nListen >= 0) m_Thread = std::thread([this] { Serve(); });
+}
+
+LoopbackServer::LoopbackServer(Mode mode, std::string answer, int dripMs)
+    : m_Mode(mode), m_nDripMs(dripMs), m_Answer(std::move(answer)), m_nMax(1), m_nSplit(mode == Mode::Drip ? 1 : 0) {
+    Listen(0, mode == Mode::NeverAccept ? 1 : 4);
+    if (m_nListen < 0) return;
+    if (mode == Mode::NeverAccept) {
+        // Fill the backlog, so the next connection waits for an accept that never comes.
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(m_nPort));
+        for (int i = 0; i < 4; ++i) {
+            int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_Held.push_back(c);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return;
+    }
+    m_Thread = std::thread([this] { Serve(); });
+}
+
+void LoopbackServer::Listen(int port, int backlog) {
     m_nListen = socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     setsockopt(m_nListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -19,7 +45,7 @@ LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t sp
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(port));
-    if (bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_nListen, 4) != 0) {
+    if (bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_nListen, backlog) != 0) {
         close(m_nListen);
         m_nListen = -1;
         return;
@@ -27,12 +53,12 @@ LoopbackServer::LoopbackServer(std::string answer, int maxConnections, size_t sp
     socklen_t len = sizeof a;
     getsockname(m_nListen, reinterpret_cast<sockaddr*>(&a), &len);
     m_nPort = ntohs(a.sin_port);
-    m_Thread = std::thread([this] { Serve(); });
 }
 
 LoopbackServer::~LoopbackServer() {
     m_bStop = true;
     if (m_Thread.joinable()) m_Thread.join();
+    for (int c : m_Held) close(c);
     if (m_nListen >= 0) close(m_nListen);
 }
 
@@ -45,6 +71,10 @@ void LoopbackServer::Serve() {
         int c = accept(m_nListen, nullptr, nullptr);
         if (c < 0) continue;
         ++served;
+        if (m_Mode == Mode::CloseAtOnce) {
+            close(c);
+            continue;
+        }
         timeval tv{2, 0};
         setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         std::string request;
@@ -59,10 +89,14 @@ void LoopbackServer::Serve() {
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Requests.push_back(request);
         }
+        if (m_Mode == Mode::Silent) {
+            m_Held.push_back(c);
+            continue;
+        }
         size_t step = m_nSplit ? m_nSplit : m_Answer.size();
-        for (size_t at = 0; at < m_Answer.size(); at += step) {
-            send(c, m_Answer.data() + at, std::min(step, m_Answer.size() - at), MSG_NOSIGNAL);
-            if (m_nSplit) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (size_t at = 0; at < m_Answer.size() && !m_bStop; at += step) {
+            if (send(c, m_Answer.data() + at, std::min(step, m_Answer.size() - at), MSG_NOSIGNAL) < 0) break;
+            if (m_nSplit) std::this_thread::sleep_for(std::chrono::milliseconds(m_nDripMs > 0 ? m_nDripMs : 5));
         }
         close(c);
     }

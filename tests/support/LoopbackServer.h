@@ -12,6 +12,13 @@ namespace test {
 
 class LoopbackServer {
 public:
+    // Servers that misbehave: Silent reads the request and never answers;
+    // NeverAccept listens with a backlog it fills itself, so a connection
+    // never completes; CloseAtOnce accepts and closes; Drip answers a byte
+    // per dripMs. Each lets go of its connections by the time it is destroyed.
+    enum class Mode { Answer, Silent, NeverAccept, CloseAtOnce, Drip };
+    LoopbackServer(Mode mode, std::string answer = std::string(), int dripMs = 0);
+
     // answer: the bytes sent back once the request has been read; split > 0
     // sends them in pieces of that many bytes.
     // port 0 takes any free port; Port() is 0 when the port could not be had.
@@ -25,6 +32,10 @@ public:
 
 private:
     void Serve();
+    void Listen(int port, int backlog);
+    Mode m_Mode = Mode::Answer;
+    int m_nDripMs = 0;
+    std::vector<int> m_Held;  // connections kept open until the end
     std::string m_Answer;
     int m_nMax;
     size_t m_nSplit;

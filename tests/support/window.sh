@@ -7,6 +7,11 @@
 #       new folder $work (with DATA/ linked as data/, or only a pointer
 #       picture), $win its window; sets $gpid, $xpid, $work, $win.
 #   fail MESSAGE                  print it with the game's output, exit 1
+#   pixel X Y                     the colour of one pixel of the window
+#   click X Y                     a left click at window coordinates
+#   until_face is|not             waits (up to thirty seconds) until the
+#                                 view's centre is, or is not, a dialog's face
+#   end_with_esc                  Esc on the window ends the game with 0
 
 need_tools() {
   for t in "$@"; do
@@ -50,4 +55,26 @@ PY
     sleep 0.1
   done
   [ -n "$win" ] || fail "no window"
+}
+
+pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
+
+until_face() {
+  local p
+  for _ in $(seq 150); do
+    p=$(pixel 320 250)
+    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+end_with_esc() {
+  local rc
+  xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
+  for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
+  wait $gpid; rc=$?
+  [ $rc -eq 0 ] || fail "exit code $rc"
 }
