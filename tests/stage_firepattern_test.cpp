@@ -162,14 +162,15 @@ TEST_F(Fire, RingInTwoHalvesLeavesTheDiagonalsEightFramesLater) {
     EXPECT_EQ(Effects(), std::vector<int>{});  // the second half is silent
     EXPECT_EQ(shooter->FirePattern(Param(7, 4, 16)), 0);
 
-    // Interval 8: both halves in one frame, all 32 directions 16 apart.
+    // Interval 8: both halves in one frame, all 32 directions 16 apart, the
+    // diagonals last.
     n = shooter->FirePattern(Param(7, 0, 8));
     ASSERT_EQ(n, 32);
-    std::vector<int> got = Angles(n);
-    std::sort(got.begin(), got.end());
     std::vector<int> want;
-    for (int a = 0; a < 512; a += 16) want.push_back(a);
-    EXPECT_EQ(got, want);
+    for (int a = 0; a < 512; a += 16)
+        if (a % 128 != 64) want.push_back(a);
+    want.insert(want.end(), {64, 192, 320, 448});
+    EXPECT_EQ(Angles(n), want);
     // Interval 1 makes 256 shots; the list keeps the first of them.
     EXPECT_EQ(shooter->FirePattern(Param(7, 0, 1)), 256);
 }
