@@ -79,6 +79,51 @@ protected:
         }
         return n;
     }
+    // Whether the object passes reach a before b: they walk the live set in
+    // address order, so an object made in a pass moves in it only above its maker.
+    static bool VisitedBefore(const CGameObject* a, const CGameObject* b) {
+        for (CManagedObject* m : CManagedObject::GetLiveSet()) {
+            if (AsGameObject(m) == a) return true;
+            if (AsGameObject(m) == b) return false;
+        }
+        return false;
+    }
+    // A player at (x, y) whose shield, made at its first raise, will lie below
+    // it (moving after it in a pass) or above it. The pool hands a freed block
+    // back first, so a shield made and freed on the wanted side of the player
+    // leaves its place to the player's own.
+    CPlayerBase* NewPlayerWithShieldAbove(int x, int y, bool above) {
+        std::vector<CGameObject*> spares;
+        CGameObject* spot = nullptr;
+        CPlayerBase* p = nullptr;
+        if (above) {
+            p = NewPlayer(x, y);
+            // The pool's fresh blocks only rise, so one of these lies above.
+            while (!spot) {
+                CGameObject* s = Make(1);
+                if (VisitedBefore(p, s)) spot = s;
+                else spares.push_back(s);
+            }
+        } else {
+            spot = Make(1);
+            for (;;) {
+                auto* candidate = Make<CPlayerBase>(0);
+                if (VisitedBefore(spot, candidate)) {
+                    p = candidate;
+                    break;
+                }
+                spares.push_back(candidate);
+            }
+            p->SetPos(x, y);
+            p->m_nState = eState_Start;
+            app->SetPlayer(p);
+        }
+        for (CGameObject* o : spares) o->Kill();
+        CManagedObject::DeleteDead();
+        spot->Kill();
+        CManagedObject::DeleteDead();
+        return p;
+    }
     // In the order they were made.
     std::vector<CGameObject*> Objects(int type) const {
         std::vector<CGameObject*> out;
