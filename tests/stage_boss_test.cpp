@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -631,6 +631,15 @@ protected:
         EXPECT_EQ(b->m_nAttack, n);
         return b;
     }
+    CEnemyBase* AttackingBoss(int type, int n) {
+        switch (type) {
+            case 16: return Attacking<CObjectBoss1>(16, n);
+            case 17: return Attacking<CObjectBoss2>(17, n);
+            case 18: return Attacking<CObjectBoss3>(18, n);
+            case 19: return Attacking<CObjectBoss4>(19, n);
+            default: return Attacking<CObjectBoss5>(20, n);
+        }
+    }
     // Objects of a type made since the last call.
     int NewObjects(int type) {
         int n = 0;
@@ -652,13 +661,7 @@ TEST_F(BossAttack, FanAttacksWaitOneFrameOthersFireAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " attack " << c.attack);
-        CEnemyBase* b = nullptr;
-        switch (c.type) {
-            case 16: b = Attacking<CObjectBoss1>(16, c.attack); break;
-            case 17: b = Attacking<CObjectBoss2>(17, c.attack); break;
-            case 19: b = Attacking<CObjectBoss4>(19, c.attack); break;
-            default: b = Attacking<CObjectBoss5>(20, c.attack); break;
-        }
+        CEnemyBase* b = AttackingBoss(c.type, c.attack);
         NewObjects(c.objectType);
         Sounds();
         MoveFrame();  // f = its length
@@ -731,13 +734,7 @@ TEST_F(BossAttack, AttacksFireTheirPatternsInTheirFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewPlayer(100, 300);
-        CEnemyBase* b = nullptr;
-        switch (c.type) {
-            case 17: b = Attacking<CObjectBoss2>(17, c.attack); break;
-            case 18: b = Attacking<CObjectBoss3>(18, c.attack); break;
-            case 19: b = Attacking<CObjectBoss4>(19, c.attack); break;
-            default: b = Attacking<CObjectBoss5>(20, c.attack); break;
-        }
+        CEnemyBase* b = AttackingBoss(c.type, c.attack);
         EXPECT_EQ(b->m_nDirection, 1);
         b->m_nLife = c.life;
         m_nSeen = CGameObject::s_nLastID;
