@@ -109,11 +109,15 @@ int CEnemyBase::FirePattern(ShotParam p) {
         if (!first && !second) return 0;
         s = std::max(s, 4);
         if (first) m_lpApp->m_AudioManager.SEPlay(10);
-        for (int i = 0, n = 256 / d; i < n; ++i) {
-            const int a = 2 * d * i;
-            if (first && !IsDiagonal(a)) Record(PlainShot(p, 1, s, a, true), &made);
-            if (second && IsDiagonal(a)) Record(PlainShot(p, 1, s, a, true), &made);
-        }
+        // The whole first half leaves before the diagonals: callers that walk
+        // the fired list see the ring in that order.
+        const int n = 256 / d;
+        if (first)
+            for (int i = 0; i < n; ++i)
+                if (!IsDiagonal(2 * d * i)) Record(PlainShot(p, 1, s, 2 * d * i, true), &made);
+        if (second)
+            for (int i = 0; i < n; ++i)
+                if (IsDiagonal(2 * d * i)) Record(PlainShot(p, 1, s, 2 * d * i, true), &made);
         return made;
     }
 

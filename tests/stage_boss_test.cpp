@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -628,6 +631,15 @@ protected:
         EXPECT_EQ(b->m_nAttack, n);
         return b;
     }
+    CEnemyBase* AttackingBoss(int type, int n) {
+        switch (type) {
+            case 16: return Attacking<CObjectBoss1>(16, n);
+            case 17: return Attacking<CObjectBoss2>(17, n);
+            case 18: return Attacking<CObjectBoss3>(18, n);
+            case 19: return Attacking<CObjectBoss4>(19, n);
+            default: return Attacking<CObjectBoss5>(20, n);
+        }
+    }
     // Objects of a type made since the last call.
     int NewObjects(int type) {
         int n = 0;
@@ -649,13 +661,7 @@ TEST_F(BossAttack, FanAttacksWaitOneFrameOthersFireAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " attack " << c.attack);
-        CEnemyBase* b = nullptr;
-        switch (c.type) {
-            case 16: b = Attacking<CObjectBoss1>(16, c.attack); break;
-            case 17: b = Attacking<CObjectBoss2>(17, c.attack); break;
-            case 19: b = Attacking<CObjectBoss4>(19, c.attack); break;
-            default: b = Attacking<CObjectBoss5>(20, c.attack); break;
-        }
+        CEnemyBase* b = AttackingBoss(c.type, c.attack);
         NewObjects(c.objectType);
         Sounds();
         MoveFrame();  // f = its length
@@ -672,6 +678,111 @@ TEST_F(BossAttack, FanAttacksWaitOneFrameOthersFireAtOnce) {
         EXPECT_EQ(b->m_nAttackTime, 0);
         CManagedObject::KillByPriority(0);
         CManagedObject::DeleteDead();
+    }
+}
+
+// Each attack frame by frame at a set level: the frames in which it fires, and
+// of every object made there its origin (from the boss at (320, 0)), pose,
+// movement, power, piercing, draw mode and direction, and the effect asked for.
+TEST_F(BossAttack, AttacksFireTheirPatternsInTheirFrames) {
+    using Angles = std::function<std::vector<int>(int f)>;
+    const Angles random = nullptr;
+    auto fixed = [](int a) { return Angles([a](int) { return std::vector<int>{a}; }); };
+    const Angles ring = [](int) {
+        std::vector<int> out;
+        for (int a = 0; a < 512; a += 16) out.push_back(a);
+        return out;
+    };
+    const Angles spiral = [](int f) {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(2 * (64 - f) + 64 * i);
+        return out;
+    };
+    auto every = [](int first, int step, int last) {
+        std::vector<int> out;
+        for (int f = first; f >= last; f -= step) out.push_back(f);
+        return out;
+    };
+    const int aimed = static_cast<int>(std::atan2(0 - 300, 100 - 320) * 256.0 / M_PI);
+    struct Case {
+        const char* name;
+        int type, attack, life, level;
+        int dx, dy;  // origin; a rain falls from the screen's top, anywhere over its 640 pixels
+        bool rain;
+        int objectType, poseLo, poseHi, kind, speed, pierce, drawMode, maxSpeed;
+        std::vector<int> volleys;
+        Angles angles;
+        int effect;
+    } cases[] = {
+        {"boss 2 homers", 17, 1, 225, 2, 136, 374, false, 15, 6, 8, 5, 8, 0, 0, 24, every(64, 8, 8), random, 10},
+        {"boss 2 rain", 17, 2, 225, 2, 0, 0, true, 2, 9, 9, 9, 2, 0, 0, 24, every(64, 2, 2), fixed(256), 7},
+        {"boss 2 ring", 17, 3, 225, 2, 136, 374, false, 2, 4, 4, 1, 6, 0, 0, 24, every(64, 16, 16), ring, 10},
+        {"boss 3 homers", 18, 1, 250, 2, 224, 288, false, 15, 6, 8, 5, 8, 0, 0, 24, every(64, 8, 8), random, 10},
+        {"boss 3 seekers", 18, 2, 250, 2, 224, 288, false, 2, 9, 9, 7, 14, 1, 1, 8, every(64, 16, 16), fixed(aimed), 8},
+        {"boss 3 chasers", 18, 3, 250, 2, 224, 288, false, 2, 9, 9, 7, 8, 1, 1, 32, every(64, 16, 16), fixed(aimed), 8},
+        {"boss 4 homers", 19, 3, 550, 2, 40, 192, false, 15, 8, 10, 5, 8, 0, 0, 24, every(64, 8, 8), random, 10},
+        {"boss 5 lobs", 20, 3, 600, 2, 24, 112, false, 2, 11, 11, 9, 18, 1, 0, 24, every(64, 16, 16),
+         [](int f) { return std::vector<int>{f + 128}; }, 9},
+        // The spirals: interval 10, 12 and 17 at levels 2, 3 and 4 give 7, 10 and 16 volleys.
+        {"boss 4 spiral L2", 19, 1, 550, 2, 40, 192, false, 2, 6, 6, 1, 4, 1, 0, 24, every(64, 10, 1), spiral, 10},
+        {"boss 4 spiral L3", 19, 1, 329, 3, 40, 192, false, 2, 6, 6, 1, 5, 1, 0, 24, every(64, 7, 1), spiral, 10},
+        {"boss 4 spiral L4", 19, 1, 100, 4, 40, 192, false, 2, 6, 6, 1, 5, 1, 0, 24, every(64, 4, 1), spiral, 10},
+        {"boss 5 spiral L2", 20, 2, 600, 2, 32, 112, false, 2, 5, 5, 1, 4, 1, 0, 24, every(64, 10, 1), spiral, 10},
+        {"boss 5 spiral L3", 20, 2, 300, 3, 32, 112, false, 2, 5, 5, 1, 5, 1, 0, 24, every(64, 7, 1), spiral, 10},
+        {"boss 5 spiral L4", 20, 2, 100, 4, 32, 112, false, 2, 5, 5, 1, 5, 1, 0, 24, every(64, 4, 1), spiral, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewPlayer(100, 300);
+        CEnemyBase* b = AttackingBoss(c.type, c.attack);
+        EXPECT_EQ(b->m_nDirection, 1);
+        b->m_nLife = c.life;
+        m_nSeen = CGameObject::s_nLastID;
+        Effects();
+        std::vector<int> volleys;
+        // Only the boss moves, so what it makes stays where it was made.
+        for (int f = 64; f >= 1; --f) {
+            b->OnMove();
+            ASSERT_EQ(app->m_nLevel, c.level);
+            std::vector<int> angles;
+            for (CGameObject* o : Objects(c.objectType)) {
+                if (o->m_nID <= m_nSeen) continue;
+                auto* m = static_cast<CMoverBase*>(o);
+                const MoveStep& step = *m->m_Program.at(0);
+                if (c.rain) {
+                    EXPECT_GE(m->m_nX, c.dx);
+                    EXPECT_LT(m->m_nX, c.dx + 640);
+                } else {
+                    EXPECT_EQ(m->m_nX, 320 + c.dx);
+                }
+                EXPECT_EQ(m->m_nY, c.dy);
+                EXPECT_GE(m->m_nDirection, c.poseLo);
+                EXPECT_LE(m->m_nDirection, c.poseHi);
+                EXPECT_EQ(std::vector<int>({step.nKind, step.nSpeed, step.nPower, step.bPierce, step.nDrawMode,
+                                            m->m_nMaxSpeed}),
+                          std::vector<int>({c.kind, c.speed, 1, c.pierce, c.drawMode, c.maxSpeed}));
+                angles.push_back(step.nAngle);
+            }
+            m_nSeen = CGameObject::s_nLastID;
+            std::vector<int> effects = Effects();
+            if (angles.empty()) {
+                EXPECT_EQ(effects, std::vector<int>{}) << "f = " << f;
+                continue;
+            }
+            volleys.push_back(f);
+            EXPECT_EQ(std::set<int>(effects.begin(), effects.end()), std::set<int>{c.effect}) << "f = " << f;
+            if (c.angles) {
+                EXPECT_EQ(angles, c.angles(f)) << "f = " << f;
+            } else {
+                ASSERT_EQ(angles.size(), 1u);
+                EXPECT_GE(angles[0], 0);
+                EXPECT_LT(angles[0], 512);
+            }
+        }
+        EXPECT_EQ(volleys, c.volleys);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->SetPlayer(nullptr);
     }
 }
 

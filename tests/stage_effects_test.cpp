@@ -2,6 +2,8 @@
 // and the sounds they ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CObjectBossWarning.h"
 #include "CObjectBurst.h"
 #include "CObjectLifeMeter.h"
@@ -70,11 +72,14 @@ TEST_F(Effects, ExplosionsAskForTheirSoundOnTheFirstMoveUnlessMuted) {
     for (int mute : {0, 1}) {
         SCOPED_TRACE(mute);
         app->m_nExplosionSEOff = mute;
-        for (int i = 0; i < 2; ++i) Start(10, 10 * i, 0);
+        for (int kind : {0, 1, 1}) Start(10, 10 * kind, 0)->m_nType = kind;
         Frame();
         Frame();
-        // Both ask; the effect list lets one of them sound.
-        EXPECT_EQ(TakeRequests("SEPlay").size(), mute ? 0u : 2u);
+        // Each asks for its kind's effect, not restarting it: the effect list
+        // lets one explosion of a kind sound.
+        std::vector<int> asked = StageObjectsTest::Effects();
+        std::sort(asked.begin(), asked.end());  // moves run in address order
+        EXPECT_EQ(asked, mute ? std::vector<int>{} : (std::vector<int>{3, 4, 4}));
     }
 }
 

@@ -43,7 +43,10 @@ protected:
         for (CGameObject* s : Objects(9)) out.emplace_back(s->m_nOffsetX, s->m_nOffsetY);
         return out;
     }
-    void Settle() { log.clear(); }
+    void Settle() {
+        log.clear();
+        Effects();
+    }
 };
 
 TEST_F(Enemy, ShootableEnemyCountsHitsOnlyWhollyOnScreenABossAnywhere) {
@@ -68,7 +71,7 @@ TEST_F(Enemy, ShootableEnemyCountsHitsOnlyWhollyOnScreenABossAnywhere) {
         EXPECT_EQ(e->m_nLife, c.hit ? 97 : 100);
         EXPECT_EQ(Count(9) - sparks, c.hit ? 1 : 0);
         EXPECT_EQ(e->m_bSolidColor, c.hit ? 1 : 0);
-        EXPECT_EQ(Effects(), c.hit ? std::vector<int>{13} : std::vector<int>{});
+        EXPECT_EQ(Effects(), c.hit ? std::vector<int>{Restarting(13)} : std::vector<int>{});
     }
 }
 
@@ -93,7 +96,7 @@ TEST_F(Enemy, PowerZeroStillSoundsSparksAndFlashes) {
     Settle();
     e->OnHit(2, Hitter(0, 110, 110), 0);
     EXPECT_EQ(e->m_nLife, 100);
-    EXPECT_EQ(Effects(), std::vector<int>{13});
+    EXPECT_EQ(Effects(), std::vector<int>{Restarting(13)});
     EXPECT_EQ(Sparks().size(), 1u);
     EXPECT_EQ(e->m_bSolidColor, 1);
     EXPECT_EQ(e->m_nState, eState_Active);
@@ -167,7 +170,7 @@ TEST_F(Enemy, DeathAtLevelThreeFiresARevengeShotAndExplodesSmall) {
     EXPECT_EQ(e->m_nDirection, 0);
     EXPECT_EQ(e->m_nDrawMode, 1);
     EXPECT_EQ(e->m_nState, eState_Dying);
-    EXPECT_EQ(Effects(), (std::vector<int>{13, 10, 3}));
+    EXPECT_EQ(Effects(), (std::vector<int>{Restarting(13), 10, 3}));
 }
 
 TEST_F(Enemy, RevengeShotsByLevelAndExplosionSizeByFrame) {

@@ -124,7 +124,7 @@ TEST_F(Fire, SpreadsAndRingsByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         app->m_nLevel = c.level;
-        log.clear();
+        Effects();
         const int n = shooter->FirePattern(Param(c.pattern, 0, c.interval));
         EXPECT_EQ(Angles(n), c.angles);
         for (CMoverBase* m : Fired(n)) {
@@ -162,14 +162,15 @@ TEST_F(Fire, RingInTwoHalvesLeavesTheDiagonalsEightFramesLater) {
     EXPECT_EQ(Effects(), std::vector<int>{});  // the second half is silent
     EXPECT_EQ(shooter->FirePattern(Param(7, 4, 16)), 0);
 
-    // Interval 8: both halves in one frame, all 32 directions 16 apart.
+    // Interval 8: both halves in one frame, all 32 directions 16 apart, the
+    // diagonals last.
     n = shooter->FirePattern(Param(7, 0, 8));
     ASSERT_EQ(n, 32);
-    std::vector<int> got = Angles(n);
-    std::sort(got.begin(), got.end());
     std::vector<int> want;
-    for (int a = 0; a < 512; a += 16) want.push_back(a);
-    EXPECT_EQ(got, want);
+    for (int a = 0; a < 512; a += 16)
+        if (a % 128 != 64) want.push_back(a);
+    want.insert(want.end(), {64, 192, 320, 448});
+    EXPECT_EQ(Angles(n), want);
     // Interval 1 makes 256 shots; the list keeps the first of them.
     EXPECT_EQ(shooter->FirePattern(Param(7, 0, 1)), 256);
 }
@@ -217,11 +218,11 @@ TEST_F(Fire, SingleShotKindsTheirMovementSoundAndExtras) {
         {33, 5, 10, 5, 1, 16, 8, 24, 0, 0, 2, 1, true},
         {34, 9, 9, 5, 1, 16, 8, 24, 0, 0, 2, 1, false},
         {36, 1, 8, 8, 1, 16, 8, 24, 0, 0, 2, -1, true},
-        {37, 5, 8, 8, 24, 4, 8, 24, 0, 8, 2, -1, true},
+        {37, 5, Restarting(8), 8, 24, 4, 8, 24, 0, 8, 2, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        log.clear();
+        Effects();
         ShotParam p = Param(c.pattern, 0, 16, 5);
         p.nDrawMode = -1;
         ASSERT_EQ(shooter->FirePattern(p), 1);
@@ -267,7 +268,7 @@ TEST_F(Fire, ChargedShotWaitsBelowTheEnemyThenFlies) {
 TEST_F(Fire, BeamsCarryTheirMarkAndBeamPlaces) {
     struct Case {
         int pattern, sound;
-    } cases[] = {{9, 2}, {35, 12}};
+    } cases[] = {{9, 2}, {35, Restarting(12)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         ShotParam p = Param(c.pattern);
@@ -309,8 +310,9 @@ TEST_F(Fire, ChildEnemiesAndTheRainOfLobs) {
     EXPECT_EQ(straight->m_nStrength, 5);
     EXPECT_EQ(straight->m_nAngle, 200);
 
+    EXPECT_EQ(Effects(), (std::vector<int>{10, 10}));
+
     app->m_bWhiteFill = 0;
-    log.clear();
     for (int count : {0, 16, 30}) {
         p = Param(30, count, 1);
         ASSERT_EQ(shooter->FirePattern(p), 1);

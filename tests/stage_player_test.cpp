@@ -2,6 +2,8 @@
 // bounds, the shield, items, damage, stuns, the fall and the special attack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CObjectSPSotika.h"
 #include "CObjectShield.h"
 #include "support/StageObjectsFixture.h"
@@ -90,13 +92,23 @@ TEST_F(Player, ReleasingTheShotFreezesTheCooldown) {
 }
 
 TEST_F(Player, ShotAndShieldTogetherFireNothingAndDrainTheGauge) {
-    CPlayerBase* p = NewPlayer(100, 200);
-    Hold(5);
-    Hold(6);
-    EXPECT_TRUE(ShotFrames(10).empty());
-    EXPECT_LT(app->m_nGauge, 50);
-    EXPECT_EQ(p->m_bShield, 1);
-    EXPECT_EQ(Sounds(), (std::vector<int>{22}));
+    // No frame rate is measured here, so a point goes on every move of the
+    // shield; it moves in the frame it is raised only when it lies above the player.
+    for (bool above : {true, false}) {
+        SCOPED_TRACE(above ? "above" : "below");
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->m_nGauge = 50;
+        CPlayerBase* p = NewPlayerWithShieldAbove(100, 200, above);
+        Hold(5);
+        Hold(6);
+        EXPECT_TRUE(ShotFrames(10).empty());
+        ASSERT_NE(p->m_lpShield, nullptr);
+        ASSERT_EQ(VisitedBefore(p, p->m_lpShield), above);
+        EXPECT_EQ(app->m_nGauge, above ? 40 : 41);
+        EXPECT_EQ(p->m_bShield, 1);
+        EXPECT_EQ(Sounds(), (std::vector<int>{22}));
+    }
 }
 
 TEST_F(Player, MovesNinePixelsThreeWithTheShieldAndKeepsEachBoundOnItsOwnPress) {
@@ -318,6 +330,128 @@ TEST_F(Player, ASweepThatCannotBeMadeEndsTheSpecialAtOnce) {
     Hold(5);
     Frame();
     EXPECT_GE(Count(2), 1);  // the player can shoot again
+}
+
+TEST_F(Player, ButtonPresetsFollowTheKeyConfigUnlessAReplayRuns) {
+    struct Case {
+        int config, replay, shot, shield, special;
+    } cases[] = {
+        {0, 0, 5, 6, 7}, {1, 0, 7, 6, 5}, {2, 0, 6, 7, 5}, {3, 0, 5, 7, 6},
+        {4, 0, 5, 6, 7}, {-1, 0, 5, 6, 7}, {2, 1, 5, 6, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "config " << c.config << " replay " << c.replay);
+        app->m_nKeyConfig = c.config;
+        app->m_bReplay = c.replay;
+        auto* p = Make<CPlayerBase>(0);
+        EXPECT_EQ(std::vector<int>({p->m_nShotKey, p->m_nShieldKey, p->m_nSpecialKey}),
+                  std::vector<int>({c.shot, c.shield, c.special}));
+    }
+    app->m_bReplay = 0;
+    app->m_nKeyConfig = 0;
+}
+
+TEST_F(Player, StartVoiceOnTheThirtiethMove) {
+    NewPlayer(100, 100);
+    for (int f = 1; f < 30; ++f) Frame();
+    EXPECT_EQ(Sounds(), std::vector<int>{});
+    Frame();
+    EXPECT_EQ(Sounds(), std::vector<int>{19});
+    for (int f = 0; f < 40; ++f) Frame();
+    EXPECT_EQ(Sounds(), std::vector<int>{});
+}
+
+// What one draw leaves at the player's centre, against the player's own
+// picture drawn there at a known alpha.
+TEST_F(Player, DrawnTranslucentWhileInvincibleNotAtAllBehindTheShieldWithGhostsInTheSpecial) {
+    CPlayerBase* p = NewPlayer(100, 100);
+    Frame();  // moved once, so drawn from now on
+    auto centre = [&](int x, int y) { return plane.GetPixelARGB(x + 16, y + 16) & 0xFFFFFF; };
+    auto reference = [&](int x, int y, int alpha) {
+        plane.SetFillColor(0);
+        plane.Clear();
+        if (alpha >= 255) p->DrawNoAdvance(x, y, nullptr);
+        else p->DrawBlendNoAdvance(x, y, alpha, nullptr);
+        return centre(x, y);
+    };
+    struct Case {
+        int invincibleFrames, alpha;
+    } cases[] = {{0, 255}, {10, 235}, {63, 129}, {64, 128}, {90, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invincibleFrames);
+        p->m_nInvincibleTime = c.invincibleFrames;
+        Frame();
+        const uint32_t drawn = centre(100, 100);
+        EXPECT_EQ(drawn, reference(100, 100, c.alpha));
+    }
+    EXPECT_NE(reference(100, 100, 235), reference(100, 100, 255));
+    EXPECT_NE(reference(100, 100, 128), reference(100, 100, 235));
+    p->m_nInvincibleTime = 0;
+
+    // Three draws at A (behind the raised shield: nothing), B and C, then one
+    // in the special at D: the ghosts of A, B and C at alpha 64 and the player.
+    const int xs[] = {20, 120, 220, 320};
+    p->SetPos(xs[0], 300);
+    p->m_bShield = 1;  // lowered again by the move, the button being up
+    Frame();
+    EXPECT_EQ(centre(xs[0], 300), 0u);
+    for (int i : {1, 2}) {
+        p->SetPos(xs[i], 300);
+        Frame();
+    }
+    p->SetPos(xs[3], 300);
+    p->m_bSpecial = 1;
+    plane.SetFillColor(0);
+    plane.Clear();
+    DrawFrame();
+    std::vector<uint32_t> got, want;
+    for (int x : xs) got.push_back(centre(x, 300));
+    for (int i = 0; i < 4; ++i) want.push_back(reference(xs[i], 300, i < 3 ? 64 : 255));
+    EXPECT_EQ(got, want);
+    p->m_bSpecial = 0;
+}
+
+TEST_F(Player, ASpecialWhoseFlashCannotBeMadeLogsAndGoesOn) {
+    app->m_nGauge = 60;
+    CPlayerBase* p = NewPlayer(100, 100);
+    Frame();
+    log.clear();
+    Hold(7);
+    app->m_lpObjectFactory = nullptr;
+    Frame();
+    app->m_lpObjectFactory = factory.get();
+    Release();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "CPlayerBase::OnMoveで必殺技エフェクトが作れない"), 1);
+    EXPECT_EQ(p->m_bSpecial, 1);
+    EXPECT_EQ(app->m_nGauge, 10);
+    EXPECT_EQ(Count(3), 0);
+    for (int f = 2; f <= 8; ++f) Frame();
+    EXPECT_EQ(Count(4), 1);  // the sweep still comes on the eighth frame
+}
+
+// A frame asking for a shield that cannot be made is not quiet: only level 0
+// regenerates through it.
+TEST_F(Player, AtLevelZeroBusyFramesStillRegenerate) {
+    struct Case {
+        int level, gauge;
+    } cases[] = {{0, 11}, {1, 10}, {2, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        app->m_nLevel = c.level;
+        app->m_nGauge = 10;
+        CPlayerBase* p = NewPlayer(100, 100);
+        Hold(6);
+        app->m_lpObjectFactory = nullptr;
+        for (int f = 0; f < 60; ++f) Frame();
+        app->m_lpObjectFactory = factory.get();
+        Release();
+        EXPECT_EQ(p->m_lpShield, nullptr);
+        EXPECT_EQ(p->m_bShield, 0);
+        EXPECT_EQ(app->m_nGauge, c.gauge);
+    }
+    app->m_nLevel = 2;
 }
 
 TEST_F(Player, HitSquareIsSixteenPixelsAtTheCentre) {

@@ -13,6 +13,7 @@
 #include "CAppMain.h"
 #include "CEnemyBase.h"
 #include "CErrorLog.h"
+#include "CosTable.h"
 #include "CGameObject.h"
 #include "CMyMenu.h"
 #include "CMyObjectFactory.h"
@@ -22,6 +23,7 @@
 #include "TargetList.h"
 #include "support/GameHarness.h"
 #include "support/StageRunFixture.h"
+#include "support/SceneProbe.h"
 #include "support/StageData.h"
 
 namespace {
@@ -189,18 +191,52 @@ TEST_F(StageScene, HeadUpDisplayDigitsAndGaugeStandWhereTheyBelong) {
 }
 
 TEST_F(StageScene, LivesIconsCircleOnePerLife) {
-    std::vector<int> found;
-    Run(0, 60, [&](kit::HeadlessBackend& b, uint64_t f) {
-        if (f == 50) Player()->m_nLife = 2;
-        if (f == 52) Player()->m_nLife = 0;
-        if (f == 51 || f == 53) {
-            int n = 0;
+    // Each icon first steps the shared phase by 4 (512 wraps to 0), then sits
+    // on a circle of radius 8 about (16 + 32 i, 432), 32 angle units ahead of the one before.
+    auto step = [](int phase) { return phase < 512 ? phase + 4 : 0; };
+    auto icons = [&](int phase, int lives) {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < lives; ++i) {
+            phase = step(phase);
+            const int a = phase + 32 * i;
+            out.push_back({16 + 32 * i + ((CosTable[a & 511] * 8) >> 16), 432 + ((CosTable[(a - 128) & 511] * 8) >> 16)});
+        }
+        return out;
+    };
+    auto found = [](kit::HeadlessBackend& b) {
+        std::vector<std::pair<int, int>> out;
+        for (int x = 0; x < 200; ++x)
             for (int y = 400; y < 460; ++y)
-                for (int x = 0; x < 200; ++x) n += PoseAt(b, x, y) == 17;
-            found.push_back(n);
+                if (PoseAt(b, x, y) == 17) out.push_back({x, y});
+        return out;
+    };
+    struct Case {
+        int lives, phase;  // set before frame 50 + 4k is drawn
+    } cases[] = {{3, -1}, {2, 508}, {5, 500}, {0, 100}};
+    std::vector<std::vector<std::pair<int, int>>> got, want;
+    std::vector<int> phases, wantPhases;
+    Run(0, 70, [&](kit::HeadlessBackend& b, uint64_t f) {
+        for (int k = 0; k < 4; ++k) {
+            const Case& c = cases[k];
+            if (f == 50u + 4 * k) {
+                Player()->m_nLife = c.lives;
+                if (c.phase >= 0) Stage()->m_nLifePhase = c.phase;
+                int phase = Stage()->m_nLifePhase;
+                std::vector<std::pair<int, int>> w = icons(phase, c.lives);
+                std::sort(w.begin(), w.end());
+                want.push_back(w);
+                for (int i = 0; i < c.lives; ++i) phase = step(phase);
+                wantPhases.push_back(phase);
+            }
+            if (f == 51u + 4 * k) {
+                got.push_back(found(b));
+                phases.push_back(Stage()->m_nLifePhase);
+            }
         }
     });
-    EXPECT_EQ(found, (std::vector<int>{2, 0}));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(phases, wantPhases);
+    EXPECT_EQ(wantPhases[1], 0);  // 508 steps to 512, which wraps to 0
 }
 
 TEST_F(StageScene, PendingScoreRollsInAHundredAFrameAndTheRestWhenLessThanAHundredRemain) {
@@ -216,34 +252,35 @@ TEST_F(StageScene, PendingScoreRollsInAHundredAFrameAndTheRestWhenLessThanAHundr
 
 TEST_F(StageScene, CountdownFliesThePlayerOutWithItsVoicesAndClearsTheStage) {
     struct Case {
-        int start, timeBonus;
+        int stage, start, timeBonus;
         std::vector<int> voices;  // in the order they come
         int nextScene;
     } cases[] = {
-        {90, 0, {56, 27}, 3},
-        {90, 5000, {26}, 7},
-        {120, 0, {56, 27}, 3},
+        {0, 90, 0, {56, 27}, 3},   {0, 90, 5000, {26}, 7},   {0, 120, 0, {56, 27}, 3},
+        {1, 90, 0, {68, 27}, 4},   {2, 90, 0, {80, 27}, 5},  {3, 90, 0, {92, 27}, 6},
+        {4, 90, 0, {104, 27}, 0},  {4, 90, 5000, {26}, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << " " << c.timeBonus);
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " from " << c.start << " time " << c.timeBonus);
         log.clear();
         const uint64_t k = 50;  // the frame the countdown starts in
         std::vector<int> xs;
         int clearedIn = 0, stage = -1, lives = -1, autoReturn = 0;
-        Run(0, k + c.start + 5, [&](kit::HeadlessBackend&, uint64_t f) {
+        Run(c.stage, k + c.start + 5, [&](kit::HeadlessBackend&, uint64_t f) {
             if (f == k) {
+                g_app->m_nScore = 0;  // the fifth stage lost to time then goes to the title
                 g_app->m_nStageEndCount = c.start;
                 g_app->m_nTimeBonus = c.timeBonus;
                 Player()->m_nLife = 2;
                 Player()->SetPos(300, 200);
             }
-            if (f > k && SceneNumber() == 2) {
+            if (f > k && SceneNumber() == 2 + c.stage) {
                 xs.push_back(Player()->m_nX);  // after countdown value c.start - (f - k)
                 EXPECT_EQ(Player()->m_bSpecial, 1);
                 EXPECT_EQ(Player()->m_nInvincibleTime, 89);  // set to 90, then counted by the player
                 autoReturn |= g_app->m_bAutoReturn;
             }
-            if (f > k && SceneNumber() != 2 && !clearedIn) {
+            if (f > k && SceneNumber() != 2 + c.stage && !clearedIn) {
                 clearedIn = static_cast<int>(f - k);
                 stage = g_app->m_nStage;
                 lives = g_app->m_nLife;
@@ -253,12 +290,13 @@ TEST_F(StageScene, CountdownFliesThePlayerOutWithItsVoicesAndClearsTheStage) {
         // The stage ends in the frame whose countdown step reaches 0: the
         // c.start-th frame counting the starting one.
         EXPECT_EQ(clearedIn, c.start);
-        EXPECT_EQ(stage, 1);
-        EXPECT_EQ(lives, 2);
+        // The title's new game starts again from the first stage with three lives.
+        EXPECT_EQ(stage, c.nextScene == 0 ? 0 : c.stage + 1);
+        EXPECT_EQ(lives, c.nextScene == 0 ? 3 : 2);
         // The next stage loads its sounds in the last frame; the boss warning's
-        // alarm (46) at stage frame 80 falls inside the countdown.
+        // alarm at stage frame 80 falls inside the countdown.
         std::vector<int> voices = Sounds(k, k + c.start - 2);
-        voices.erase(std::remove(voices.begin(), voices.end(), 46), voices.end());
+        voices.erase(std::remove(voices.begin(), voices.end(), 46 + 12 * c.stage), voices.end());
         EXPECT_EQ(voices, c.voices);
         EXPECT_EQ(autoReturn, c.start > 90 ? 1 : 0);
         const int n = static_cast<int>(xs.size());
@@ -288,9 +326,11 @@ TEST_F(StageScene, TheClearChoosesTheNextSceneByTimeLeftStageAndRanking) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " time " << c.timeBonus << " score " << c.score);
-        int next = -1, stage = -1, guarded = -1;
+        int next = -1, stage = -1, guarded = -1, effect = -1;
         bool digitsInCapture = true;
+        std::vector<uint32_t> exitPicture;
         Run(c.stage, 30, [&](kit::HeadlessBackend& b, uint64_t f) {
+            if (f == 13) effect = test::GuessEffect(exitPicture, b.LastFrame());
             if (f == 10) {
                 g_app->m_nTimeBonus = c.timeBonus;
                 g_app->m_nScore = c.score;
@@ -300,6 +340,7 @@ TEST_F(StageScene, TheClearChoosesTheNextSceneByTimeLeftStageAndRanking) {
                 next = SceneNumber();
                 stage = g_app->m_nStage;
                 guarded = g_app->m_MouseInput.IsGuarded();
+                exitPicture = b.LastFrame();
                 // The picture of the countdown's last frame goes without digits.
                 digitsInCapture = PoseAt(b, 408, 8) >= 0 || PoseAt(b, 606, 8) >= 0;
             }
@@ -307,6 +348,7 @@ TEST_F(StageScene, TheClearChoosesTheNextSceneByTimeLeftStageAndRanking) {
         EXPECT_EQ(next, c.nextScene);
         EXPECT_EQ(stage, c.stageAfter);
         EXPECT_EQ(guarded, 1);
+        EXPECT_EQ(effect, 19);
         EXPECT_FALSE(digitsInCapture);
     }
 }
@@ -332,13 +374,16 @@ TEST(StageRanking, NeedsAStrictlyBetterScoreThanOneStoredAndNoDebugMode) {
 TEST_F(StageScene, GameOverWinsOverTheCountdownAndTheMenuReturnsToTheTitle) {
     struct Case {
         const char* what;
-        int nextScene, stageAfter;
-    } cases[] = {{"lives below 0 during the countdown", 8, 2}, {"back to the title", 0, 0}};
+        int nextScene, stageAfter, effect;
+    } cases[] = {{"lives below 0 during the countdown", 8, 2, 19}, {"back to the title", 0, 0, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int next = -1, stage = -1, request = -1;
+        int next = -1, stage = -1, request = -1, effect = -1;
         size_t live = 99;
-        Run(2, 40, [&](kit::HeadlessBackend&, uint64_t f) {
+        std::vector<uint32_t> exitPicture;
+        Run(2, 40, [&](kit::HeadlessBackend& b, uint64_t f) {
+            if (f == 21) exitPicture = b.LastFrame();
+            if (f == 22) effect = test::GuessEffect(exitPicture, b.LastFrame());
             if (f == 10) {
                 g_app->m_nTimeBonus = 0;
                 g_app->m_nStageEndCount = 90;
@@ -361,6 +406,7 @@ TEST_F(StageScene, GameOverWinsOverTheCountdownAndTheMenuReturnsToTheTitle) {
         EXPECT_EQ(stage, c.stageAfter);
         EXPECT_EQ(request, 0);
         EXPECT_EQ(live, 0u);
+        EXPECT_EQ(effect, c.effect);
     }
 }
 
@@ -445,11 +491,13 @@ TEST_F(StageScene, MissingSpriteSetsAndObjectsAreLoggedAndTheStageRunsOn) {
 
 TEST_F(StageScene, TimeOverFreezesTheBossShowsTheCaptionAndStartsTheCountdown) {
     std::vector<int> bonus;
-    int count = -1, captions = -1, bossState = -1;
+    int count = -1, captions = -1, bossState = -1, bossPose = -1;
+    std::pair<int, int> caption{-1, -1};
     Run(0, 30, [&](kit::HeadlessBackend&, uint64_t f) {
         if (f == 10) {
             CGameObject* boss = g_app->CreateObject(14);  // stands in for a boss
             boss->SetObjectState(eState_Active);
+            boss->SetDirection(3);
             g_app->m_lpBoss = boss;
             g_app->m_nTimeBonus = 120;
             g_app->m_bTimeBonusRun = 1;
@@ -459,12 +507,17 @@ TEST_F(StageScene, TimeOverFreezesTheBossShowsTheCaptionAndStartsTheCountdown) {
             count = g_app->m_nStageEndCount;
             captions = CountObjects(13);
             bossState = g_app->m_lpBoss->m_nState;
+            bossPose = g_app->m_lpBoss->m_nDirection;
+            for (CManagedObject* m : CManagedObject::GetLiveSet())
+                if (AsGameObject(m)->m_nObjectType == 13) caption = {AsGameObject(m)->m_nX, AsGameObject(m)->m_nY};
         }
     });
     EXPECT_EQ(bonus, (std::vector<int>{70, 20, 0, 0}));
     EXPECT_EQ(count, 90);
     EXPECT_EQ(captions, 1);
+    EXPECT_EQ(caption, std::make_pair(112, 168));
     EXPECT_EQ(bossState, eState_Sleep);
+    EXPECT_EQ(bossPose, 0);
 }
 
 }  // namespace

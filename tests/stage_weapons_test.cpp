@@ -62,45 +62,64 @@ TEST_F(Weapons, BulletIsUsedUpOnlyByTheOtherSide) {
 }
 
 TEST_F(Weapons, ShieldAtNoMeasuredFrameRateDrainsEveryFrameAndSleepsWhenEmpty) {
-    app->m_nGauge = 3;
-    CPlayerBase* p = NewPlayer(100, 100);
-    Frame();
-    Hold(6);
-    Frame();
-    ASSERT_NE(p->m_lpShield, nullptr);
-    CObjectShield* shield = p->m_lpShield;
-    EXPECT_EQ(shield->m_nLayer, 4);
-    EXPECT_EQ(shield->m_nX, 100 - 8);
-    std::vector<int> gauge;
-    for (int f = 0; f < 4; ++f) {
-        gauge.push_back(app->m_nGauge);
+    // The shield moves in the frame it is raised only when it lies above the
+    // player; from then on it takes one point a frame.
+    struct Case {
+        bool above;
+        std::vector<int> gauge;
+    } cases[] = {{true, {2, 1, 0, 0}}, {false, {3, 2, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.above ? "above" : "below");
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        Release();
+        app->m_nGauge = 3;
+        CPlayerBase* p = NewPlayerWithShieldAbove(100, 100, c.above);
         Frame();
+        Hold(6);
+        Frame();
+        ASSERT_NE(p->m_lpShield, nullptr);
+        CObjectShield* shield = p->m_lpShield;
+        EXPECT_EQ(VisitedBefore(p, shield), c.above);
+        EXPECT_EQ(shield->m_nLayer, 4);
+        EXPECT_EQ(shield->m_nX, 100 - 8);
+        std::vector<int> gauge;
+        for (int f = 0; f < 4; ++f) {
+            gauge.push_back(app->m_nGauge);
+            Frame();
+        }
+        EXPECT_EQ(gauge, c.gauge);
+        EXPECT_EQ(app->m_nGauge, 0);
+        EXPECT_EQ(shield->m_nState, eState_Sleep);
+        EXPECT_EQ(shield->m_bVisible, 0);
+        EXPECT_EQ(p->m_bShield, 0);
+        Frame();
+        EXPECT_EQ(p->m_bShield, 0);  // an empty gauge raises nothing
     }
-    // Whether the shield moves in the frame it is raised depends on where it
-    // lies in memory; from then on it takes one point a frame.
-    EXPECT_LE(gauge[0], 3);
-    EXPECT_EQ(app->m_nGauge, 0);
-    EXPECT_EQ(shield->m_nState, eState_Sleep);
-    EXPECT_EQ(shield->m_bVisible, 0);
-    EXPECT_EQ(p->m_bShield, 0);
-    Frame();
-    EXPECT_EQ(p->m_bShield, 0);  // an empty gauge raises nothing
 }
 
 TEST_F(Weapons, OnePointLeftGoesOnTheShieldsNextMoveAndThePlayerLowersItAfter) {
-    app->m_nGauge = 1;
-    CPlayerBase* p = NewPlayer(100, 100);
-    Frame();
-    Hold(6);
-    Frame();  // raised; its drain clock stands at 0
-    CObjectShield* shield = p->m_lpShield;
-    ASSERT_NE(shield, nullptr);
-    // The shield moves in this frame only when it lies above the player.
-    if (app->m_nGauge == 1) Frame();
-    EXPECT_EQ(app->m_nGauge, 0);
-    EXPECT_EQ(shield->m_nState, eState_Sleep);
-    Frame();
-    EXPECT_EQ(p->m_bShield, 0);
+    for (bool above : {true, false}) {
+        SCOPED_TRACE(above ? "above" : "below");
+        CManagedObject::KillByPriority(0);
+        CManagedObject::DeleteDead();
+        Release();
+        app->m_nGauge = 1;
+        CPlayerBase* p = NewPlayerWithShieldAbove(100, 100, above);
+        Frame();
+        Hold(6);
+        Frame();  // raised; its drain clock stands at 0
+        CObjectShield* shield = p->m_lpShield;
+        ASSERT_NE(shield, nullptr);
+        ASSERT_EQ(VisitedBefore(p, shield), above);
+        // Below the player it has not moved yet in this frame.
+        EXPECT_EQ(app->m_nGauge, above ? 0 : 1);
+        if (!above) Frame();
+        EXPECT_EQ(app->m_nGauge, 0);
+        EXPECT_EQ(shield->m_nState, eState_Sleep);
+        Frame();
+        EXPECT_EQ(p->m_bShield, 0);
+    }
 }
 
 TEST_F(Weapons, ShieldWithoutItsPlayerLogsAndStaysPut) {

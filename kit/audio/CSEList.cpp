@@ -1,5 +1,7 @@
 #include "CSEList.h"
 
+#include "CAudioEventLog.h"
+
 CSEList::~CSEList() { ReleaseAll(); }
 
 CSound* CSEList::GetSound(int n) {
@@ -18,6 +20,8 @@ int CSEList::GetCountdown(int n) const {
 void CSEList::Arm(int n, bool onlyIfSilent) {
     CSound* sound = GetSound(n);
     if (!sound) return;
+    // Recorded before the countdown decides, so an absorbed repeat is seen too.
+    CAudioEventLog::Record(AudioEvent::Request, m_Entries[static_cast<size_t>(n)].name, n, onlyIfSilent ? 0 : 1);
     int& count = m_Countdown[static_cast<size_t>(n)];
     if (count == 0 && !(onlyIfSilent && sound->IsPlaying())) count = m_nDelay;
     sound->SetLoop(false);

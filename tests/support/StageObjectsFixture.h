@@ -1,11 +1,16 @@
 // Stage objects on their own: the objects fixture plus the stage's sprite
 // sets, a draw plane, buttons held by the test and the sounds asked for.
+// The effect list holds the fourteen effects with files that do not exist, so
+// an effect request reaches the kit's list (and its event log, which tells a
+// restarting request from a plain one) while nothing is heard.
 #pragma once
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CAudioEventLog.h"
 #include "CPlayerBase.h"
 #include "DrawSprite.h"
 #include "ObjectsFixture.h"
@@ -18,6 +23,14 @@ protected:
         test::WriteStageData();
         app->m_SpriteCharaList.LoadList("data/interface/sprite_define.txt");
         app->m_AudioManager.SetApp(app.get());
+        std::string effects;
+        for (int n = 0; n < kEffects; ++n) effects += "data/sound/se/missing" + std::to_string(n) + ".wav\n";
+        app->m_AudioManager.GetSEList()->LoadListFromText(effects);
+        CAudioEventLog::Clear();
+        CAudioEventLog::SetObserver([this](const AudioEvent& e) {
+            if (e.kind == AudioEvent::Request) requests.push_back(e.value2 ? Restarting(e.value) : e.value);
+        });
+        CAudioEventLog::Enable(true);
         plane.Create(640, 480);
         g_lpDrawPlane = &plane;
         // The buttons are the test's: the key input reads them as a replay.
@@ -31,6 +44,9 @@ protected:
     }
     void TearDown() override {
         g_lpDrawPlane = nullptr;
+        CAudioEventLog::Enable(false);
+        CAudioEventLog::SetObserver(nullptr);
+        CAudioEventLog::Clear();
         ObjectsTest::TearDown();
     }
 
@@ -63,6 +79,51 @@ protected:
         }
         return n;
     }
+    // Whether the object passes reach a before b: they walk the live set in
+    // address order, so an object made in a pass moves in it only above its maker.
+    static bool VisitedBefore(const CGameObject* a, const CGameObject* b) {
+        for (CManagedObject* m : CManagedObject::GetLiveSet()) {
+            if (AsGameObject(m) == a) return true;
+            if (AsGameObject(m) == b) return false;
+        }
+        return false;
+    }
+    // A player at (x, y) whose shield, made at its first raise, will lie below
+    // it (moving after it in a pass) or above it. The pool hands a freed block
+    // back first, so a shield made and freed on the wanted side of the player
+    // leaves its place to the player's own.
+    CPlayerBase* NewPlayerWithShieldAbove(int x, int y, bool above) {
+        std::vector<CGameObject*> spares;
+        CGameObject* spot = nullptr;
+        CPlayerBase* p = nullptr;
+        if (above) {
+            p = NewPlayer(x, y);
+            // The pool's fresh blocks only rise, so one of these lies above.
+            while (!spot) {
+                CGameObject* s = Make(1);
+                if (VisitedBefore(p, s)) spot = s;
+                else spares.push_back(s);
+            }
+        } else {
+            spot = Make(1);
+            for (;;) {
+                auto* candidate = Make<CPlayerBase>(0);
+                if (VisitedBefore(spot, candidate)) {
+                    p = candidate;
+                    break;
+                }
+                spares.push_back(candidate);
+            }
+            p->SetPos(x, y);
+            p->m_nState = eState_Start;
+            app->SetPlayer(p);
+        }
+        for (CGameObject* o : spares) o->Kill();
+        CManagedObject::DeleteDead();
+        spot->Kill();
+        CManagedObject::DeleteDead();
+        return p;
+    }
     // In the order they were made.
     std::vector<CGameObject*> Objects(int type) const {
         std::vector<CGameObject*> out;
@@ -74,30 +135,28 @@ protected:
         return out;
     }
 
-    // Sound and effect numbers asked for so far (no sound is loaded in these
-    // tests, so every request leaves its number in the error log), then forgets them.
-    std::vector<int> TakeRequests(const char* kind) {
+    // Sound numbers asked for so far (the sound list is empty, so every
+    // request leaves its number in the error log), then forgets them.
+    std::vector<int> Sounds() {
         std::vector<int> out;
         std::vector<std::string> rest;
-        const std::string prefix = std::string("CAudioManager::") + kind;
         for (const std::string& line : log) {
             int n = 0;
-            const size_t open = line.find('(');
-            if (line.rfind(prefix, 0) == 0 && open != std::string::npos &&
-                std::sscanf(line.c_str() + open + 1, "%d", &n) == 1) {
-                out.push_back(n);
-            } else {
-                rest.push_back(line);
-            }
+            if (std::sscanf(line.c_str(), "CAudioManager::SoundPlayで、SoundNo(%d)", &n) == 1) out.push_back(n);
+            else rest.push_back(line);
         }
         log = rest;
         return out;
     }
-    std::vector<int> Sounds() { return TakeRequests("SoundPlay"); }
-    std::vector<int> Effects() { return TakeRequests("SEPlay"); }
+    // Effect requests so far in the order made, a restarting one (SEPlayRestart)
+    // as Restarting(n), then forgets them.
+    static constexpr int kEffects = 14;
+    static constexpr int Restarting(int n) { return 100 + n; }
+    std::vector<int> Effects() { return std::exchange(requests, {}); }
 
     // The one-pixel pose drawn at a point of the plane, or -1.
     int PoseOnPlane(int x, int y) const { return test::PoseAt(plane.GetPixelARGB(x, y) & 0xFFFFFF); }
 
     CFastPlane plane;
+    std::vector<int> requests;
 };
