@@ -60,11 +60,11 @@ void CObjectBoss3::RunAttack(int f) {
             Fire(x + 224, y + 288, pose, 32, 1, 8, 0, angle, 0, 0, f, 8, 0, 8);
             break;
         }
-        case 2:  // frost that homes, slow to turn
+        case 2:  // homing frost, held to speed 8
             if (f == 64) bossframe::AttackVoice(app, kBoss);
             Fire(x + 224, y + 288, 9, 17, 1, 14, 0, 256, 1, 1, f, 16, 1, 8);
             break;
-        case 3:  // frost that homes, quick to turn
+        case 3:  // homing frost that speeds up to 32
             if (f == 64) bossframe::AttackVoice(app, kBoss);
             Fire(x + 224, y + 288, 9, 18, 1, 8, 0, 256, 1, 1, f, 16, 1, 8);
             break;
