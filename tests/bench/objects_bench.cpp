@@ -3,6 +3,9 @@
 // the 640 x 480 back plane of the headless backend.
 //   BM_ObjectFrame   the draw step and the move step of a frame
 //   BM_CollideOnly   the collision tests of the same frame, alone
+// Both run twice: hit tests walking the live movers (mover_walk:1, as the
+// game does) and walking the whole live-object set (mover_walk:0, the
+// reference measured in the same run).
 //   BM_DrawStep, BM_MoveStep  the two halves
 // The player's shots strike the enemies in every frame; the enemies' life is
 // topped up between frames so that all twenty stay in the fight however long
@@ -176,6 +179,7 @@ Scene& TheScene() {
 
 void BM_ObjectFrame(benchmark::State& state) {
     Scene& s = TheScene();
+    CMoverBase::SetMoverWalk(state.range(0) != 0);
     for (auto _ : state) {
         s.DrawStep();
         s.MoveStep();
@@ -183,16 +187,19 @@ void BM_ObjectFrame(benchmark::State& state) {
         s.Tidy();
         state.ResumeTiming();
     }
+    CMoverBase::SetMoverWalk(true);
     s.Report(state);
 }
-BENCHMARK(BM_ObjectFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectFrame)->ArgName("mover_walk")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CollideOnly(benchmark::State& state) {
     Scene& s = TheScene();
+    CMoverBase::SetMoverWalk(state.range(0) != 0);
     for (auto _ : state) s.CollideAll();
+    CMoverBase::SetMoverWalk(true);
     s.Report(state);
 }
-BENCHMARK(BM_CollideOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollideOnly)->ArgName("mover_walk")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawStep(benchmark::State& state) {
     Scene& s = TheScene();
