@@ -52,6 +52,19 @@ protected:
         b->m_nState = eState_Start;
         return b;
     }
+    // An enemy-side 8 x 8 bullet that records its hits, resting at (x, y)
+    // without testing anything itself.
+    Bullet* Resting(Bullet* b, int x, int y) {
+        b->m_lpApp = app.get();
+        b->m_nObjectType = 2;
+        b->SetSide(1);
+        b->m_nWidth = b->m_nHeight = 8;
+        b->SetPos(x, y);
+        b->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+        b->m_nState = eState_Active;
+        b->m_bCollide = 0;
+        return b;
+    }
     Player* NewPlayer(int x, int y) {
         auto* p = new Player;
         p->m_lpApp = app.get();
@@ -156,15 +169,7 @@ TEST_F(Collision, ShotWithEndlessStepSurvivesAHitAndMovesOn) {
 }
 
 TEST_F(Collision, PlayerShotsAlsoStrikeBullets) {
-    auto* b = new Bullet;
-    b->m_lpApp = app.get();
-    b->m_nObjectType = 2;
-    b->SetSide(1);
-    b->m_nWidth = b->m_nHeight = 8;
-    b->SetPos(100, 100);
-    b->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
-    b->m_nState = eState_Active;
-    b->m_bCollide = 0;
+    Bullet* b = Resting(new Bullet, 100, 100);
     CMoverBase* shot = NewShot(104, 104, 0, false);
     MoveFrame();
     ASSERT_EQ(b->hits.size(), 1u);
@@ -295,17 +300,8 @@ TEST_F(Collision, AMoverMadeDuringAHitIsTestedByThatWalkOnlyAboveTheStruckObject
         CMoverBase* shot = NewShot(110, 110, 0, true);
         Bullet* made[2] = {};
         enemy->onFirstHit = [&] {
-            for (int i = 0; i < 2; ++i) {
-                Bullet* b = made[i] = new (i == 0 ? block->low : block->high) Bullet;
-                b->m_lpApp = app.get();
-                b->m_nObjectType = 2;
-                b->SetSide(1);
-                b->m_nWidth = b->m_nHeight = 8;
-                b->SetPos(110, 110);
-                b->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
-                b->m_bCollide = 0;
-                b->m_nState = eState_Active;
-            }
+            made[0] = Resting(new (block->low) Bullet, 110, 110);
+            made[1] = Resting(new (block->high) Bullet, 110, 110);
         };
         MoveFrame();
         ASSERT_NE(made[1], nullptr);

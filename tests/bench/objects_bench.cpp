@@ -3,10 +3,10 @@
 // the 640 x 480 back plane of the headless backend.
 //   BM_ObjectFrame   the draw step and the move step of a frame
 //   BM_CollideOnly   the collision tests of the same frame, alone
-// Both run twice: hit tests walking the live movers (mover_walk:1, as the
-// game does) and walking the whole live-object set (mover_walk:0, the
-// reference measured in the same run).
 //   BM_DrawStep, BM_MoveStep  the two halves
+// The first two run twice: hit tests walking the live movers (mover_walk:1,
+// as the game does) and walking the whole live-object set (mover_walk:0, the
+// reference measured in the same run).
 // The player's shots strike the enemies in every frame; the enemies' life is
 // topped up between frames so that all twenty stay in the fight however long
 // a run lasts, and a run in which one of them went down is reported as an
@@ -145,11 +145,15 @@ public:
         }
         return true;
     }
+    // Checked before a run as well as after, so that no run starts on an
+    // enemy that has gone.
+    bool Standing(benchmark::State& state) const {
+        if (EnemiesStanding()) return true;
+        state.SkipWithError("an enemy went down");
+        return false;
+    }
     void Report(benchmark::State& state) const {
-        if (!EnemiesStanding()) {
-            state.SkipWithError("an enemy went down");
-            return;
-        }
+        if (!Standing(state)) return;
         int enemyShots = 0, playerShots = 0;
         for (CMoverBase* m : wrap) ++(m->GetSide() ? enemyShots : playerShots);
         state.counters["objects"] = static_cast<double>(CManagedObject::LiveCount());
@@ -179,6 +183,7 @@ Scene& TheScene() {
 
 void BM_ObjectFrame(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
     CMoverBase::SetMoverWalk(state.range(0) != 0);
     for (auto _ : state) {
         s.DrawStep();
@@ -194,6 +199,7 @@ BENCHMARK(BM_ObjectFrame)->ArgName("mover_walk")->Arg(1)->Arg(0)->Unit(benchmark
 
 void BM_CollideOnly(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
     CMoverBase::SetMoverWalk(state.range(0) != 0);
     for (auto _ : state) s.CollideAll();
     CMoverBase::SetMoverWalk(true);
@@ -203,6 +209,7 @@ BENCHMARK(BM_CollideOnly)->ArgName("mover_walk")->Arg(1)->Arg(0)->Unit(benchmark
 
 void BM_DrawStep(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
     for (auto _ : state) s.DrawStep();
     s.Report(state);
 }
@@ -210,6 +217,7 @@ BENCHMARK(BM_DrawStep)->Unit(benchmark::kMillisecond);
 
 void BM_MoveStep(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
     for (auto _ : state) {
         s.MoveStep();
         state.PauseTiming();
