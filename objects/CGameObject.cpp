@@ -65,9 +65,7 @@ CGameObject* CGameObject::FindById(int id) {
 
 // --- geometry --------------------------------------------------------------
 
-void CGameObject::GetHitRect(KitRect* rc, int) {
-    *rc = KitRect{m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight};
-}
+void CGameObject::GetHitRect(KitRect* rc, int) { FrameRect(rc); }
 
 void CGameObject::GetCenterRect(KitRect* rc, int nSide) {
     int left = m_nX + (m_nWidth - nSide) / 2;
@@ -84,7 +82,7 @@ bool CGameObject::IsHit(const KitRect* rc, int nPart) {
     if (!m_bHitEnable) return false;
     KitRect own;
     GetHitRect(&own, nPart);
-    return own.left < rc->right && own.top < rc->bottom && rc->top < own.bottom && rc->left < own.right;
+    return Overlaps(own, *rc);
 }
 
 bool CGameObject::IsOutX() { return m_nX + m_nWidth < 0 || m_nX > 640; }

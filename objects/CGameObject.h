@@ -53,6 +53,13 @@ public:
     virtual bool IsOutX();
     virtual bool IsOutY();
 
+    // The default hit rectangle: the sprite frame at the position.
+    void FrameRect(KitRect* rc) const { *rc = KitRect{m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight}; }
+    // The overlap of the default hit test; rectangles that only touch do not meet.
+    static bool Overlaps(const KitRect& a, const KitRect& b) {
+        return a.left < b.right && a.top < b.bottom && b.top < a.bottom && b.left < a.right;
+    }
+
     void SetObjectState(int nState);
     void SetPos(int x, int y);
     void SetPosXY(int x, int y) { SetPos(x, y); }

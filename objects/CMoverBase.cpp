@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
+#include <typeinfo>
 
 #include "CAppMain.h"
+#include "CObjectBullet.h"
+#include "CObjectEnemy.h"
 #include "CPlayerBase.h"
 #include "CosTable.h"
 #include "TargetList.h"
@@ -42,9 +46,31 @@ double Bezier(int a, int b, int c, int d, double t) {
     return a + c1 * t + c2 * t * t + c3 * t * t * t;
 }
 
+namespace {
+struct MoverRegistry {
+    std::vector<CMoverBase*> movers;  // ascending address, like the live-object set
+    unsigned version = 0;             // changes with every mover made or removed
+    bool walkMovers = true;
+};
+MoverRegistry& Registry() {
+    // Function-local so that movers made during static initialisation find it built.
+    static MoverRegistry registry;
+    return registry;
+}
+// The live-object set's own order.
+bool Before(const CMoverBase* a, const CMoverBase* b) {
+    return std::less<const CManagedObject*>()(a, b);
+}
+}  // namespace
+
+void CMoverBase::SetMoverWalk(bool on) { Registry().walkMovers = on; }
+
 int AngleOf(double dy, double dx) { return static_cast<int>(std::atan2(dy, dx) * 256.0 / M_PI); }
 
 CMoverBase::CMoverBase() {
+    MoverRegistry& r = Registry();
+    r.movers.insert(std::upper_bound(r.movers.begin(), r.movers.end(), this, Before), this);
+    ++r.version;
     std::fill(std::begin(m_anTrailX), std::end(m_anTrailX), kEmptyTrail);
     std::fill(std::begin(m_anTrailY), std::end(m_anTrailY), kEmptyTrail);
     m_nFadeStep = 4;
@@ -54,6 +80,10 @@ CMoverBase::CMoverBase() {
 CMoverBase::~CMoverBase() {
     for (MoveStep* s : m_Program) delete s;
     m_Program.clear();
+    MoverRegistry& r = Registry();
+    auto it = std::lower_bound(r.movers.begin(), r.movers.end(), this, Before);
+    if (it != r.movers.end() && *it == this) r.movers.erase(it);
+    ++r.version;
 }
 
 void CMoverBase::SetTrailLength(int n) { m_nTrailLength = std::clamp(n, 0, kMaxTrailLength); }
@@ -418,13 +448,31 @@ void CMoverBase::KillOffScreen(int kind) {
 
 // --- collision ---------------------------------------------------------------
 
-void CMoverBase::GetHitRect(KitRect* rc, int nPart) {
-    if (m_bHitRect) {
-        *rc = KitRect{m_nX + m_rcHit.left, m_nY + m_rcHit.top, m_nX + m_rcHit.right, m_nY + m_rcHit.bottom};
-        return;
-    }
-    CGameObject::GetHitRect(rc, nPart);
+void CMoverBase::GetHitRect(KitRect* rc, int) { MoverHitRect(rc); }
+
+namespace {
+// A class whose hit geometry is the movers' own: one rectangle, MoverHitRect,
+// under the default overlap test. Decided from the declarations, so a class
+// that comes to override any of the three simply leaves the list below.
+template <class T>
+constexpr bool kMoverGeometry = std::is_same_v<decltype(&T::GetHitRectNum), int (CGameObject::*)()> &&
+                                std::is_same_v<decltype(&T::IsHit), bool (CGameObject::*)(const KitRect*, int)> &&
+                                std::is_same_v<decltype(&T::GetHitRect), void (CMoverBase::*)(KitRect*, int)>;
+
+template <class T>
+bool IsExactly(const std::type_info& t) {
+    return kMoverGeometry<T> && &t == &typeid(T);
 }
+
+// Whether the object is exactly one of the classes that make up nearly every
+// hit test (shots, streaks, shootable enemies), so that its test can be taken
+// inline. A type record that is not the unique one only costs the virtual
+// calls, never a different answer.
+bool HasMoverGeometry(CGameObject* obj) {
+    const std::type_info& t = typeid(*obj);
+    return IsExactly<CObjectBullet>(t) || IsExactly<CObjectEnemy>(t);
+}
+}  // namespace
 
 void CMoverBase::Collide() {
     if (!m_bCollide) return;
@@ -459,54 +507,89 @@ void CMoverBase::Collide() {
     }
     for (int j = 0; j < own; ++j) GetHitRect(&mine[j], j);
 
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!IsActive(obj)) continue;
-        int type = obj->m_nObjectType;
-        bool enemy = IsEnemyType(type) && static_cast<CMoverBase*>(obj)->m_nSide == 1;
-        bool bullet = IsBulletType(type);
-        // A hit on anything else changes nothing, and the hit tests have no
-        // side effects, so such objects need no test at all.
-        if (!enemy && !bullet) continue;
-        if (m_bPierce) {
-            if (obj == this) continue;
-            if (std::find(m_HitList.begin(), m_HitList.end(), obj) != m_HitList.end()) continue;
-            int parts = obj->GetHitRectNum();
-            for (int j = 0; j < own; ++j) {
-                for (int k = 0; k < parts; ++k) {
-                    if (!obj->IsHit(&mine[j], k)) continue;
-                    if (enemy) {
-                        obj->OnHit(m_nObjectType, this, k);
-                        m_HitList.push_back(obj);
-                        if (m_nType == 7) {
-                            if (obj->m_nID == m_nTargetId) {
-                                m_nHomingCount = std::max(0, m_nHomingCount - 64);
-                                m_nTargetId = 0;
-                            }
-                            if (m_nHomingCount > 0) m_nHomingCount = std::max(0, m_nHomingCount - 64);
-                            break;
+    MoverRegistry& r = Registry();
+    if (!r.walkMovers) {
+        const auto& set = GetLiveSet();
+        for (auto it = set.begin(); it != set.end(); ++it) CollideWith(AsGameObject(*it), mine, own, false);
+        return;
+    }
+    // Each test waits mostly on the memory of the object it looks at; asking
+    // for the objects a few places ahead lets those waits overlap.
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < r.movers.size();) {
+        CMoverBase* obj = r.movers[i];
+        if (i + kAhead < r.movers.size()) {
+            const CMoverBase* next = r.movers[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(&next->m_nState);
+            __builtin_prefetch(&next->m_bHitRect);
+        }
+        const unsigned seen = r.version;
+        CollideWith(obj, mine, own, true);
+        // A hit that made a mover goes on from the successor, as the set's
+        // walk does: a new mover above this one is still tested, one below
+        // is not.
+        if (r.version == seen) ++i;
+        else i = static_cast<size_t>(std::upper_bound(r.movers.begin(), r.movers.end(), obj, Before) - r.movers.begin());
+    }
+}
+
+void CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick) {
+    if (!IsActive(obj)) return;
+    int type = obj->m_nObjectType;
+    bool enemy = IsEnemyType(type) && static_cast<CMoverBase*>(obj)->m_nSide == 1;
+    bool bullet = IsBulletType(type);
+    // A hit on anything else changes nothing, and the hit tests have no
+    // side effects, so such objects need no test at all.
+    if (!enemy && !bullet) return;
+    if (m_bPierce) {
+        if (obj == this) return;
+        if (std::find(m_HitList.begin(), m_HitList.end(), obj) != m_HitList.end()) return;
+    }
+    // The struck object's rectangle is taken afresh for every test, as its
+    // own IsHit would: a hit handler may move it or make it unhittable.
+    const bool direct = quick && HasMoverGeometry(obj);
+    auto hits = [&](int j, int k) {
+        if (!direct) return obj->IsHit(&mine[j], k);
+        if (!obj->m_bHitEnable) return false;
+        KitRect theirs;
+        static_cast<CMoverBase*>(obj)->MoverHitRect(&theirs);
+        return Overlaps(theirs, mine[j]);
+    };
+    const int parts = direct ? 1 : obj->GetHitRectNum();
+    if (m_bPierce) {
+        for (int j = 0; j < own; ++j) {
+            for (int k = 0; k < parts; ++k) {
+                if (!hits(j, k)) continue;
+                if (enemy) {
+                    obj->OnHit(m_nObjectType, this, k);
+                    m_HitList.push_back(obj);
+                    if (m_nType == 7) {
+                        if (obj->m_nID == m_nTargetId) {
+                            m_nHomingCount = std::max(0, m_nHomingCount - 64);
+                            m_nTargetId = 0;
                         }
-                    } else if (bullet) {
-                        obj->OnHit(m_nObjectType, this, k);
+                        if (m_nHomingCount > 0) m_nHomingCount = std::max(0, m_nHomingCount - 64);
+                        break;
                     }
+                } else if (bullet) {
+                    obj->OnHit(m_nObjectType, this, k);
                 }
             }
-        } else {
-            int parts = obj->GetHitRectNum();
-            for (int j = 0; j < own; ++j) {
-                for (int k = 0; k < parts; ++k) {
-                    if (!obj->IsHit(&mine[j], k)) continue;
-                    if (enemy) {
-                        obj->OnHit(m_nObjectType, this, k);
-                        if (m_nStepTime >= 0) {
-                            m_nState = eState_Destroy;
-                            break;
-                        }
-                        m_nStepTime = 1;
+        }
+    } else {
+        for (int j = 0; j < own; ++j) {
+            for (int k = 0; k < parts; ++k) {
+                if (!hits(j, k)) continue;
+                if (enemy) {
+                    obj->OnHit(m_nObjectType, this, k);
+                    if (m_nStepTime >= 0) {
+                        m_nState = eState_Destroy;
+                        break;
                     }
-                    if (bullet) obj->OnHit(m_nObjectType, this, k);
+                    m_nStepTime = 1;
                 }
+                if (bullet) obj->OnHit(m_nObjectType, this, k);
             }
         }
     }

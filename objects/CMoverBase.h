@@ -28,6 +28,12 @@ public:
     void OnMove() override;
     void OnStart() override;
     void GetHitRect(KitRect* rc, int nPart) override;
+    // What GetHitRect answers, whatever the part; not virtual, so that the hit
+    // walk can take it inline.
+    void MoverHitRect(KitRect* rc) const {
+        if (m_bHitRect) *rc = KitRect{m_nX + m_rcHit.left, m_nY + m_rcHit.top, m_nX + m_rcHit.right, m_nY + m_rcHit.bottom};
+        else FrameRect(rc);
+    }
     bool IsOutX() override;
     bool IsOutY() override;
     virtual void RunMoveProgram(int kind);
@@ -40,6 +46,15 @@ public:
     void SetTrailLength(int n);
 
     void Collide();
+
+    // The objects a player-side mover can strike are all movers (the factory
+    // makes every bullet and enemy type as one), so its hit test walks the
+    // live movers alone, kept in the live-object set's order as they are made
+    // and deleted, and never touches the effects, labels and meters between.
+    // Off, the hit tests walk the whole live-object set instead and test
+    // every object through its virtual operations: the plain walk that the
+    // movers' walk must match hit for hit.
+    static void SetMoverWalk(bool on);
 
     unsigned char m_bOutKill = 1;
     int m_nVX = 0;
@@ -104,6 +119,11 @@ protected:
     void DrawPoint(int x, int y, int alpha, const KitSize* size);
     void DrawCurvedTrail();
     CGameObject* Player() const;
+
+private:
+    // The player-side test against one object of the walk; quick takes the
+    // movers' own geometry inline where the object's class has it.
+    void CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick);
 };
 
 // Type tests on factory type numbers.

@@ -1,10 +1,18 @@
 // Mover collisions, and the shooter's shot operations.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <utility>
+
 #include "CObjectBullet.h"
 #include "CObjectEnemy.h"
 #include "CPlayerBase.h"
 #include "CShooterBase.h"
 #include "CosTable.h"
 #include "support/ObjectsFixture.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -42,6 +50,19 @@ protected:
         b->SetPos(x, y);
         b->AddMoveStep(NewMoveStep(0, kind, 1, 0, 0, 0, pierce, 0, 255, duration, 0, 0));
         b->m_nState = eState_Start;
+        return b;
+    }
+    // An enemy-side 8 x 8 bullet that records its hits, resting at (x, y)
+    // without testing anything itself.
+    Bullet* Resting(Bullet* b, int x, int y) {
+        b->m_lpApp = app.get();
+        b->m_nObjectType = 2;
+        b->SetSide(1);
+        b->m_nWidth = b->m_nHeight = 8;
+        b->SetPos(x, y);
+        b->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+        b->m_nState = eState_Active;
+        b->m_bCollide = 0;
         return b;
     }
     Player* NewPlayer(int x, int y) {
@@ -148,15 +169,7 @@ TEST_F(Collision, ShotWithEndlessStepSurvivesAHitAndMovesOn) {
 }
 
 TEST_F(Collision, PlayerShotsAlsoStrikeBullets) {
-    auto* b = new Bullet;
-    b->m_lpApp = app.get();
-    b->m_nObjectType = 2;
-    b->SetSide(1);
-    b->m_nWidth = b->m_nHeight = 8;
-    b->SetPos(100, 100);
-    b->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
-    b->m_nState = eState_Active;
-    b->m_bCollide = 0;
+    Bullet* b = Resting(new Bullet, 100, 100);
     CMoverBase* shot = NewShot(104, 104, 0, false);
     MoveFrame();
     ASSERT_EQ(b->hits.size(), 1u);
@@ -192,6 +205,169 @@ TEST_F(Collision, OwnHitRectangle) {
     shot->m_bHitRect = 0;
     shot->GetHitRect(&rc, 0);
     EXPECT_EQ(rc.right, 108);
+}
+
+// --- the movers' walk against the plain walk ------------------------------------
+
+// Runs a check once with each walk, so that both must give its answer.
+void WithEachWalk(const std::function<void(const char*)>& check) {
+    for (bool movers : {true, false}) {
+        CMoverBase::SetMoverWalk(movers);
+        check(movers ? "movers' walk" : "whole-set walk");
+    }
+    CMoverBase::SetMoverWalk(true);
+}
+
+TEST_F(Collision, BothWalksStrikeWhatTheRectanglesSay) {
+    // Factory-made enemies and bullets: the classes whose test the movers'
+    // walk takes inline. The shot is 8 x 8 at (100, 100) and cancels bullets.
+    struct Case {
+        const char* name;
+        int x, y;             // the target's position
+        bool ownRect;         // the target uses its own rectangle, 20..28 in x and y
+        bool hittable;
+        bool struck;
+    } cases[] = {
+        {"overlap", 104, 104, false, true, true},
+        {"edge to edge", 108, 100, false, true, false},
+        {"corner only", 108, 108, false, true, false},
+        {"unhittable", 104, 104, false, false, false},
+        {"own rectangle onto the shot", 80, 80, true, true, true},
+        {"own rectangle away from it", 100, 100, true, true, false},
+    };
+    WithEachWalk([&](const char* walk) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(walk) + ": " + c.name);
+            auto* enemy = Make<CEnemyBase>(15);
+            enemy->m_nWidth = enemy->m_nHeight = 8;
+            auto* bullet = Make<CMoverBase>(2);
+            bullet->m_nWidth = bullet->m_nHeight = 8;
+            bullet->AddMoveStep(NewMoveStep(0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+            bullet->m_bCollide = 0;
+            for (CMoverBase* t : {static_cast<CMoverBase*>(enemy), bullet}) {
+                t->SetSide(1);
+                t->SetPos(c.x, c.y);
+                t->m_bHitEnable = c.hittable;
+                t->m_bHitRect = c.ownRect;
+                t->m_rcHit = KitRect{20, 20, 28, 28};
+                t->m_nState = eState_Active;
+            }
+            enemy->m_bMove = 0;
+            enemy->m_nLife = 10;
+            // A piercing shot, so that one striking the enemy goes on to the bullet.
+            CMoverBase* shot = NewShot(100, 100, 0, true);
+            shot->m_bCancel = 1;
+            shot->m_nStrength = bullet->m_nStrength + 1;
+            MoveFrame();
+            EXPECT_EQ(enemy->m_nLife, c.struck ? 9 : 10);
+            EXPECT_EQ(bullet->m_nState, c.struck ? eState_Destroy : eState_Active);
+            for (CGameObject* o : {static_cast<CGameObject*>(enemy), static_cast<CGameObject*>(bullet),
+                                   static_cast<CGameObject*>(shot)})
+                o->m_nState = eState_Destroy;
+            MoveFrame();
+            MoveFrame();
+        }
+    });
+}
+
+// An enemy whose first hit makes two struck-recording bullets over the shot.
+struct Spawner : CObjectEnemy {
+    std::function<void()> onFirstHit;
+    void OnHit(int, CGameObject*, int) override {
+        if (onFirstHit) std::exchange(onFirstHit, nullptr)();
+    }
+};
+
+TEST_F(Collision, AMoverMadeDuringAHitIsTestedByThatWalkOnlyAboveTheStruckObject) {
+    // The enemy and the two bullets its hit makes are placed in one block,
+    // in this order, so that one bullet lies below the enemy and one above.
+    struct Block {
+        alignas(64) unsigned char low[sizeof(Bullet)];
+        alignas(64) unsigned char enemy[sizeof(Spawner)];
+        alignas(64) unsigned char high[sizeof(Bullet)];
+    };
+    auto block = std::make_unique<Block>();
+    WithEachWalk([&](const char* walk) {
+        SCOPED_TRACE(walk);
+        auto* enemy = new (block->enemy) Spawner;
+        enemy->m_lpApp = app.get();
+        enemy->m_nObjectType = 15;
+        enemy->SetSide(1);
+        enemy->m_nWidth = enemy->m_nHeight = 32;
+        enemy->SetPos(100, 100);
+        enemy->m_nState = eState_Active;
+        enemy->m_bMove = 0;
+        CMoverBase* shot = NewShot(110, 110, 0, true);
+        Bullet* made[2] = {};
+        enemy->onFirstHit = [&] {
+            made[0] = Resting(new (block->low) Bullet, 110, 110);
+            made[1] = Resting(new (block->high) Bullet, 110, 110);
+        };
+        MoveFrame();
+        ASSERT_NE(made[1], nullptr);
+        EXPECT_TRUE(made[0]->hits.empty());
+        ASSERT_EQ(made[1]->hits.size(), 1u);
+        EXPECT_EQ(made[1]->hits[0].by, shot);
+        MoveFrame();  // the next frame's walk finds both
+        EXPECT_EQ(made[0]->hits.size(), 1u);
+        EXPECT_EQ(made[1]->hits.size(), 2u);
+        // Not the pool's memory: ended here, not by DeleteDead.
+        for (Bullet* b : made) b->~Bullet();
+        enemy->~Spawner();
+        shot->m_nState = eState_Destroy;
+        MoveFrame();
+    });
+}
+
+// A stage 1 played into its boss fight, once with each walk, each in a fresh
+// process (addresses, and so the walks' order, repeat only there): every
+// frame and the score must come out the same.
+TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
+    auto play = [](bool movers, const std::string& out) {
+        test::TempDir dir("walks");
+        if (!test::LinkGameData()) return;
+        CMoverBase::SetMoverWalk(movers);
+        std::vector<uint64_t> record;
+        int score = 0;
+        test::RunOptions o;
+        o.maxFrames = 1000;
+        o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+            b.SetKey(test::kEnter, f % 20 == 0 && f < 200);
+            b.SetKey(test::kZ, f > 200);
+            b.SetKey(test::kUp, (f / 30) % 2 == 0 && f > 200);
+            b.SetKey(test::kDown, (f / 30) % 2 == 1 && f > 200);
+            b.SetKey(test::kC, f % 300 == 0);
+            uint64_t h = 1469598103934665603ull;  // FNV-1a over the frame presented last
+            for (uint32_t px : b.LastFrame()) h = (h ^ px) * 1099511628211ull;
+            record.push_back(h);
+            if (g_app) score = std::max(score, g_app->m_nScore);
+        };
+        test::RunGame(o);
+        record.push_back(static_cast<uint64_t>(score));
+        test::WriteFile(out, std::string(reinterpret_cast<const char*>(record.data()), record.size() * sizeof(uint64_t)));
+    };
+    test::TempDir results("walks-results");
+    const std::string files[2] = {results.File("movers"), results.File("whole-set")};
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            play(i == 0, files[i]);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
+    const std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
+    ASSERT_EQ(a.size(), 1001 * sizeof(uint64_t));
+    ASSERT_EQ(a.size(), b.size());
+    uint64_t score = 0;
+    std::memcpy(&score, a.data() + 1000 * sizeof(uint64_t), sizeof score);
+    EXPECT_GT(score, 0u) << "the play must have struck something";
+    for (size_t i = 0; i < a.size(); i += sizeof(uint64_t))
+        ASSERT_EQ(a.compare(i, sizeof(uint64_t), b, i, sizeof(uint64_t)), 0) << "record " << i / sizeof(uint64_t) + 1;
 }
 
 // --- shots ---------------------------------------------------------------------

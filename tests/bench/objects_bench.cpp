@@ -4,6 +4,13 @@
 //   BM_ObjectFrame   the draw step and the move step of a frame
 //   BM_CollideOnly   the collision tests of the same frame, alone
 //   BM_DrawStep, BM_MoveStep  the two halves
+// The first two run twice: hit tests walking the live movers (mover_walk:1,
+// as the game does) and walking the whole live-object set (mover_walk:0, the
+// reference measured in the same run).
+// The player's shots strike the enemies in every frame; the enemies' life is
+// topped up between frames so that all twenty stay in the fight however long
+// a run lasts, and a run in which one of them went down is reported as an
+// error rather than measured.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,6 +31,9 @@ namespace {
 struct QuietPlayer : CPlayerBase {
     void OnHit(int, CGameObject*, int) override {}
 };
+
+// Far more than the hits of any run between two top-ups.
+constexpr int kEnemyLife = 1 << 24;
 
 class Scene {
 public:
@@ -61,9 +71,10 @@ public:
             Bind(e, 2);
             e->SetSide(1);
             e->SetPos(360 + next(240), 20 + next(420));
-            e->AddMoveStep(NewMoveStep(2, 0, 1, 0, 10, 0, 0, 0, 255, 0, 0, 0));
+            e->AddMoveStep(NewMoveStep(2, 0, 1, 0, kEnemyLife, 0, 0, 0, 255, 0, 0, 0));
             e->m_nState = eState_Start;
             colliders.push_back(e);
+            enemyIds.push_back(e->m_nID);
         }
         for (int i = 0; i < 600; ++i) {
             auto* b = static_cast<CMoverBase*>(factory->CreateObject(2));
@@ -111,9 +122,11 @@ public:
         MoveStep();
         Tidy();
     }
-    // Keeps the load steady: whatever left the screen comes back on the other side.
+    // Keeps the load steady: whatever left the screen comes back on the other
+    // side, and the enemies get back the life the shots took.
     void Tidy() {
         g_lpDrawPlane->Clear();
+        for (CMoverBase* e : colliders) e->m_nLife = kEnemyLife;
         for (CMoverBase* m : wrap) {
             int dx = m->m_nX < -16 ? 656 : (m->m_nX > 640 ? -656 : 0);
             int dy = m->m_nY < -16 ? 496 : (m->m_nY > 480 ? -496 : 0);
@@ -122,6 +135,31 @@ public:
             for (int k = 0; k <= m->m_nTrailLength; ++k) m->m_anTrailX[k] = m->m_anTrailY[k] = CMoverBase::kEmptyTrail;
             m->m_nTrailCount = 0;
         }
+    }
+    // Whether every enemy is still the fighting object it was made as; looked
+    // up by id, so a lost one is never followed.
+    bool EnemiesStanding() const {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            CGameObject* e = CGameObject::FindById(enemyIds[i]);
+            if (e != colliders[i] || !IsActive(e)) return false;
+        }
+        return true;
+    }
+    // Checked before a run as well as after, so that no run starts on an
+    // enemy that has gone.
+    bool Standing(benchmark::State& state) const {
+        if (EnemiesStanding()) return true;
+        state.SkipWithError("an enemy went down");
+        return false;
+    }
+    void Report(benchmark::State& state) const {
+        if (!Standing(state)) return;
+        int enemyShots = 0, playerShots = 0;
+        for (CMoverBase* m : wrap) ++(m->GetSide() ? enemyShots : playerShots);
+        state.counters["objects"] = static_cast<double>(CManagedObject::LiveCount());
+        state.counters["enemies"] = static_cast<double>(colliders.size());
+        state.counters["enemy_shots"] = enemyShots;
+        state.counters["player_shots"] = playerShots;
     }
     void CollideAll() {
         for (CMoverBase* m : wrap) m->Collide();
@@ -135,6 +173,7 @@ public:
     CPlayerBase* player = nullptr;
     std::vector<CMoverBase*> wrap;       // the bullets, kept on the screen
     std::vector<CMoverBase*> colliders;  // the enemies
+    std::vector<int> enemyIds;
 };
 
 Scene& TheScene() {
@@ -144,6 +183,8 @@ Scene& TheScene() {
 
 void BM_ObjectFrame(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
+    CMoverBase::SetMoverWalk(state.range(0) != 0);
     for (auto _ : state) {
         s.DrawStep();
         s.MoveStep();
@@ -151,30 +192,39 @@ void BM_ObjectFrame(benchmark::State& state) {
         s.Tidy();
         state.ResumeTiming();
     }
-    state.counters["objects"] = static_cast<double>(CManagedObject::LiveCount());
+    CMoverBase::SetMoverWalk(true);
+    s.Report(state);
 }
-BENCHMARK(BM_ObjectFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectFrame)->ArgName("mover_walk")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CollideOnly(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
+    CMoverBase::SetMoverWalk(state.range(0) != 0);
     for (auto _ : state) s.CollideAll();
+    CMoverBase::SetMoverWalk(true);
+    s.Report(state);
 }
-BENCHMARK(BM_CollideOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollideOnly)->ArgName("mover_walk")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawStep(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
     for (auto _ : state) s.DrawStep();
+    s.Report(state);
 }
 BENCHMARK(BM_DrawStep)->Unit(benchmark::kMillisecond);
 
 void BM_MoveStep(benchmark::State& state) {
     Scene& s = TheScene();
+    if (!s.Standing(state)) return;
     for (auto _ : state) {
         s.MoveStep();
         state.PauseTiming();
         s.Tidy();
         state.ResumeTiming();
     }
+    s.Report(state);
 }
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMillisecond);
 
