@@ -1,12 +1,16 @@
 #include "CSEList.h"
 
+#include <new>
+
+#include "SoundLoadGuard.h"
+
 CSEList::~CSEList() { ReleaseAll(); }
 
 CSound* CSEList::GetSound(int n) {
     if (!GetEntry(n)) return nullptr;
     LoadEntry(n);
     auto& slot = m_Sounds[static_cast<size_t>(n)];
-    if (!slot) slot = std::make_unique<CSound>();
+    if (!slot) slot.reset(new (std::nothrow) CSound);
     return slot.get();
 }
 
@@ -48,10 +52,12 @@ int CSEList::Release(int i) {
 }
 
 int CSEList::Load(int i) {
-    auto sound = std::make_unique<CSound>();
-    int rc = sound->Load(m_Entries[static_cast<size_t>(i)].name);
-    m_Sounds[static_cast<size_t>(i)] = std::move(sound);
-    return rc;
+    return LoadWithoutThrowing([&] {
+        auto sound = std::make_unique<CSound>();
+        int rc = sound->Load(m_Entries[static_cast<size_t>(i)].name);
+        m_Sounds[static_cast<size_t>(i)] = std::move(sound);
+        return rc;
+    });
 }
 
 void CSEList::Resize() {
