@@ -10,7 +10,7 @@
 namespace kit {
 constexpr int kMinSoundRate = 1000;
 constexpr int kMaxSoundRate = 384000;
-constexpr size_t kMaxDecodedSoundBytes = size_t{64} << 20;  // as mixer frames
+constexpr size_t kMaxDecodedSoundBytes = size_t{64} << 20;  // converted to the mixer's frames
 }  // namespace kit
 
 class CPCMReader {

@@ -24,8 +24,8 @@ public:
         kPluginNotLoaded = 20,  // missing, or not a shared object
         kPluginNoEntry = 21,    // no "CreateInstance"
         kPluginNoInterface = 22,  // no "AudioReaderPlugin" of our version
-        // CreateReader (file errors come back as CDataFile's codes, and so do a
-    // sound too large to hold and a failed allocation)
+        // CreateReader (file errors come back as CDataFile's codes, and so do
+        // a sound too large to hold and a failed allocation)
         kUnknownFormat = 30,
         kOpenFailed = 31,
     };
