@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "CAudioEventLog.h"
 #include "CAudioMixer.h"
 #include "CBGMLoader.h"
 #include "CCDDA.h"
+#include "CDataFile.h"
 #include "CPCMReaderFactory.h"
 #include "CRateConverter.h"
 #include "CSEList.h"
@@ -21,6 +23,24 @@
 #include "audio_fake_backend.h"
 
 namespace {
+
+// Appends what conv makes of n frames, in exactly the room it asks for.
+void Convert(CRateConverter& conv, const int16_t* in, long n, std::vector<int16_t>& out) {
+    const size_t at = out.size();
+    out.resize(at + 2 * static_cast<size_t>(conv.OutputFrames(n)));
+    EXPECT_EQ((out.size() - at) / 2, static_cast<size_t>(conv.Process(in, n, out.data() + at)));
+}
+
+// A WAVE header claiming frames frames of 8-bit mono, followed by them.
+std::string Wave8(int rate, size_t frames) {
+    std::string w = MakeWave(rate, 1, 8, {}) + std::string(frames, '\x80');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) w[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+    };
+    put32(4, static_cast<uint32_t>(36 + frames));
+    put32(40, static_cast<uint32_t>(frames));
+    return w;
+}
 
 class AudioKit : public ::testing::Test {
 protected:
@@ -68,7 +88,7 @@ TEST(AudioWave, ReadsTheCommonFormatsAndConvertsToTheMixerRate) {
         conv.Configure(reader.Rate(), reader.Channels());
         std::vector<int16_t> block(64), out;
         long n = reader.Read(block.data(), 16);
-        conv.Process(block.data(), n, out);
+        Convert(conv, block.data(), n, out);
         ASSERT_EQ(static_cast<size_t>(c.frames) * 2, out.size()) << c.rate << " " << c.bits;
         EXPECT_EQ(c.first, out);
     }
@@ -82,11 +102,15 @@ TEST(AudioWave, ConversionInPiecesMatchesOneGo) {
         whole.Configure(rate, 1);
         pieces.Configure(rate, 1);
         std::vector<int16_t> a, b;
-        whole.Process(src.data(), static_cast<long>(src.size()), a);
+        Convert(whole, src.data(), static_cast<long>(src.size()), a);
         for (size_t at = 0; at < src.size(); at += 7) {
-            pieces.Process(src.data() + at, static_cast<long>(std::min<size_t>(7, src.size() - at)), b);
+            const long n = static_cast<long>(std::min<size_t>(7, src.size() - at));
+            EXPECT_LE(pieces.OutputFrames(n), CRateConverter::MaxOutputFrames(rate, n));
+            Convert(pieces, src.data() + at, n, b);
         }
         EXPECT_EQ(a, b) << rate;
+        // What a whole sound is sized by before it is converted.
+        EXPECT_EQ(a.size() / 2, CRateConverter::StreamFrames(rate, src.size())) << rate;
     }
 }
 
@@ -104,6 +128,84 @@ TEST(AudioWave, RejectsOrTrimsMalformedFiles) {
     std::string zeroRate = good;
     zeroRate[24] = zeroRate[25] = zeroRate[26] = zeroRate[27] = 0;
     EXPECT_EQ(CWaveReader::kUnsupported, r.Open(zeroRate));
+}
+
+TEST(AudioWave, RefusesRatesAndSizesNoRealSoundHas) {
+    CWaveReader r;
+    for (int rate : {1, 999, 384001}) EXPECT_EQ(CWaveReader::kUnsupported, r.Open(Wave8(rate, 10))) << rate;
+    for (int rate : {1000, 384000}) EXPECT_EQ(CWaveReader::kOk, r.Open(Wave8(rate, 10))) << rate;
+    // At the mixer's own rate a frame converts to one: the cap is exact.
+    const size_t capFrames = kit::kMaxDecodedSoundBytes / 4;
+    EXPECT_EQ(CWaveReader::kOk, r.Open(Wave8(44100, capFrames)));
+    EXPECT_EQ(CWaveReader::kTooLarge, r.Open(Wave8(44100, capFrames + 1)));
+    // A small file at the slowest rate would convert to 44 times its frames.
+    EXPECT_EQ(CWaveReader::kTooLarge, r.Open(Wave8(1000, 400000)));
+}
+
+// Frames from memory; it may report its length, hide it, misstate it, never
+// end, or fail the way an allocation inside a decoder does.
+class ScriptedReader : public CPCMReader {
+public:
+    enum Mode { Honest, Hidden, ClaimsLess, ClaimsMore, Endless, Throws };
+    ScriptedReader(int rate, std::vector<int16_t> frames, Mode mode) : m_nRate(rate), m_Data(std::move(frames)), m_eMode(mode) {}
+    int Rate() const override { return m_nRate; }
+    int Channels() const override { return 1; }
+    long TotalFrames() const override {
+        const long n = static_cast<long>(m_Data.size());
+        switch (m_eMode) {
+            case Honest: return n;
+            case ClaimsLess: return n / 3;
+            case ClaimsMore: return n * 3;
+            default: return -1;
+        }
+    }
+    long Read(int16_t* out, long frames) override {
+        if (m_eMode == Throws) throw std::bad_alloc();
+        long n = 0;
+        for (; n < frames && (m_eMode == Endless || m_nPos < m_Data.size()); ++n) out[n] = m_Data[m_nPos++ % m_Data.size()];
+        return n;
+    }
+    int Rewind() override {
+        m_nPos = 0;
+        return 0;
+    }
+
+private:
+    int m_nRate;
+    std::vector<int16_t> m_Data;
+    Mode m_eMode;
+    size_t m_nPos = 0;
+};
+
+TEST(AudioWave, DecodingGivesTheSameSoundHoweverTheReaderStatesItsLength) {
+    std::vector<int16_t> src(20000);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<int16_t>(std::sin(i * 0.003) * 20000);
+    for (int rate : {8000, 44100, 48000}) {
+        CRateConverter conv;
+        conv.Configure(rate, 1);
+        std::vector<int16_t> want;
+        Convert(conv, src.data(), static_cast<long>(src.size()), want);
+        for (auto mode : {ScriptedReader::Honest, ScriptedReader::Hidden, ScriptedReader::ClaimsLess,
+                          ScriptedReader::ClaimsMore}) {
+            ScriptedReader reader(rate, src, mode);
+            std::vector<int16_t> got;
+            ASSERT_EQ(0, CSound::Decode(reader, got)) << rate << " " << mode;
+            EXPECT_EQ(want, got) << rate << " " << mode;
+        }
+    }
+}
+
+TEST(AudioWave, EndlessOrFailingDecodesAreFailedLoadsNotExceptions) {
+    const struct {
+        ScriptedReader::Mode mode;
+        int rc;
+    } cases[] = {{ScriptedReader::Endless, CDataFile::kTooLarge}, {ScriptedReader::Throws, CDataFile::kNoMemory}};
+    for (const auto& c : cases) {
+        ScriptedReader reader(1000, std::vector<int16_t>(100, 5), c.mode);
+        std::vector<int16_t> got{1, 2};
+        EXPECT_EQ(c.rc, CSound::Decode(reader, got)) << c.mode;
+        EXPECT_TRUE(got.empty());
+    }
 }
 
 TEST_F(AudioKit, PlayRendersTheSoundAtItsVolumeAndEndsOnItsLastFrame) {
@@ -305,14 +407,18 @@ TEST_F(AudioSEList, RequestsClearTheLoopFlagAndBadNumbersAreHarmless) {
 TEST_F(AudioKit, SoundListGivesNoSoundForAFileThatDoesNotLoad) {
     WaveFile("a.wav", 10);
     CSoundList list;
-    list.LoadListFromText(dir + "/a.wav\n" + dir + "/none.wav\n");
+    WriteFile(dir + "/1hz.wav", MakeWave(1, 1, 16, std::vector<int>(1000, 3000)));
+    WriteFile(dir + "/huge.wav", Wave8(1000, 400000));
+    list.LoadListFromText(dir + "/a.wav\n" + dir + "/none.wav\n" + dir + "/1hz.wav\n" + dir + "/huge.wav\n");
     ASSERT_NE(nullptr, list.GetSound(0));
     EXPECT_EQ(10, list.GetSound(0)->GetFrames());
-    EXPECT_EQ(nullptr, list.GetSound(1));
-    EXPECT_EQ(nullptr, list.GetSound(2));
-    int loads = 0;
-    for (auto& e : CAudioEventLog::Events()) loads += e.kind == AudioEvent::Load;
-    EXPECT_EQ(2, loads);  // a failing file is tried once
+    for (int n : {1, 2, 3, 4}) EXPECT_EQ(nullptr, list.GetSound(n)) << n;
+    std::vector<int> codes;
+    for (auto& e : CAudioEventLog::Events()) {
+        if (e.kind == AudioEvent::Load) codes.push_back(e.value);
+    }
+    // A failing file is tried once; an impossible rate or size is refused.
+    EXPECT_EQ((std::vector<int>{0, CDataFile::kNotFound, CPCMReaderFactory::kOpenFailed, CDataFile::kTooLarge}), codes);
 }
 
 TEST_F(AudioKit, MusicListLoopsTheCurrentMusicAndDoesNotRestartIt) {

@@ -4,6 +4,9 @@
 // requested in a frame starts once that frame has been presented.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "CAppMain.h"
 #include "CAudioEventLog.h"
 #include "CErrorLog.h"
@@ -12,6 +15,7 @@
 #include "Platform.h"
 #include "headless/HeadlessBackend.h"
 #include "support/GameHarness.h"
+#include "support/SceneProbe.h"
 #include "audio_fake_backend.h"
 
 namespace {
@@ -253,7 +257,12 @@ TEST(AudioEndToEnd, AnEffectRequestedInAFrameStartsAfterItIsPresented) {
     opt.maxFrames = 20;
     opt.script = [&](kit::HeadlessBackend& b, uint64_t frame) {
         hb = &b;
-        if (frame == 1) b.CaptureAudio(true);
+        if (frame == 1) {
+            // The mixer runs from here, so the frames before the request are
+            // captured too and can be seen to be silent.
+            CSoundEngine::Get().EnsureStarted();
+            b.CaptureAudio(true);
+        }
         if (frame != requestFrame) return;
         // In the pump at the top of the frame, like a menu command would.
         auto* app = static_cast<CAppMain*>(CMainObjectBase::GetThreadMain());
@@ -269,13 +278,55 @@ TEST(AudioEndToEnd, AnEffectRequestedInAFrameStartsAfterItIsPresented) {
     EXPECT_EQ(requestFrame, presentedAtPlay);  // frame t was already presented
     const auto& out = backend->CapturedAudio();
     const size_t frameSamples = 44100 / 30;
+    ASSERT_GT(samplesAtRequest, frameSamples);
     ASSERT_GT(out.size() / 2, samplesAtRequest + frameSamples);
     // Silent through frame t's own time, sounding from the wait that ends it.
-    EXPECT_EQ(0, out[2 * (samplesAtRequest - 1)]);
+    for (size_t i = 0; i < 2 * samplesAtRequest; ++i) ASSERT_EQ(0, out[i]) << i;
     EXPECT_EQ(9000, out[2 * samplesAtRequest]);
     int starts = 0;
     for (auto& e : CAudioEventLog::Events()) starts += e.kind == AudioEvent::Play;
     EXPECT_EQ(1, starts);
+}
+
+// A music plug-in cut short and title voices at an impossible rate: the game
+// says so and plays on to the title, without OGG music and without those voices.
+TEST(AudioEndToEnd, ACutPlugInAndImpossibleVoicesLeaveTheGamePlaying) {
+    std::ifstream in(TOLV_DATA_DIR "/plugin/sound.so", std::ios::binary);
+    const std::string plugin((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(plugin.size(), 4700u);
+    test::TempDir dir("audio-damaged");
+    test::WriteMinimalData();
+    test::WriteFile("data/plugin/sound.so", plugin.substr(0, 4700));
+    test::WriteFile("data/title.ogg", "OggS not really");
+    test::WriteFile("data/interface/bgm_define.txt", "data/title.ogg\n");
+    test::WriteFile("data/ok.wav", MakeWave(44100, 1, 16, std::vector<int>(100, 500)));
+    test::WriteFile("data/1hz.wav", MakeWave(1, 1, 16, std::vector<int>(100000, 500)));
+    std::string sounds;
+    for (int n = 0; n < 46; ++n) sounds += n >= 14 && n <= 16 ? "data/1hz.wav\n" : "data/ok.wav\n";
+    test::WriteFile("data/interface/sound_define.txt", sounds);
+    std::vector<std::string> debug, errors;
+    SetDebugObserver([&](const std::string& line) { debug.push_back(line); });
+    CErrorLog::SetObserver([&](const std::string& line) { errors.push_back(line); });
+    int lastScene = -1;
+    test::RunOptions opt;
+    opt.maxFrames = 90;
+    opt.script = [&](kit::HeadlessBackend&, uint64_t) { lastScene = test::SceneNumber(); };
+    test::RunGame(opt);
+    SetDebugObserver(nullptr);
+    CErrorLog::SetObserver(nullptr);
+    EXPECT_EQ(0, lastScene);  // the title, running
+    auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        for (auto& l : lines) {
+            if (l.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(debug, "data/plugin/sound.so was not loaded"));
+    for (int n = 14; n <= 16; ++n) {
+        EXPECT_TRUE(has(errors, "CAudioManager::SoundPlayで、SoundNo(" + std::to_string(n) + ")の読み込みに失敗")) << n;
+    }
+    EXPECT_FALSE(has(errors, "SoundNo(17)"));
+    EXPECT_TRUE(has(errors, "CAudioManager::BGMLoadで、BGMNo(0)の読み込みに失敗"));
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 #include "CAudioMixer.h"
 #include "CBGMLoader.h"
 #include "CPCMReaderFactory.h"
 #include "CSound.h"
 #include "CStreamSound.h"
+#include "Platform.h"
 #include "audio_fake_backend.h"
 
 namespace {
@@ -64,6 +69,34 @@ TEST_F(AudioPlugin, MissingBrokenOrForeignPlugInsAreRefused) {
         }
     }
     EXPECT_EQ(0, f.GetPluginCount());
+}
+
+// Each of these used to reach the loader, and the cut ones killed the game
+// with SIGBUS inside dlopen.
+TEST_F(AudioPlugin, CutOrStrangePlugInsAreRefusedBeforeTheyAreMapped) {
+    std::ifstream in(TOLV_DATA_DIR "/plugin/sound.so", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 12000u);
+    std::vector<std::string> logged;
+    SetDebugObserver([&](const std::string& line) { logged.push_back(line); });
+    CPCMReaderFactory f;
+    // 100 bytes keep the ELF header but cut the program headers.
+    for (size_t cut : {size_t{100}, size_t{4700}, size_t{9000}, size_t{12000}}) {
+        const std::string name = dir + "/cut" + std::to_string(cut);
+        WriteFile(name + ".so", whole.substr(0, cut));
+        logged.clear();
+        EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(name + ".dll")) << cut;
+        ASSERT_EQ(1u, logged.size()) << cut;
+        EXPECT_NE(std::string::npos, logged[0].find(name + ".so was not loaded")) << logged[0];
+    }
+    // A FIFO in its place must not hold the game in open().
+    ASSERT_EQ(0, mkfifo((dir + "/fifo.so").c_str(), 0600));
+    EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(dir + "/fifo.dll"));
+    SetDebugObserver(nullptr);
+    EXPECT_EQ(0, f.GetPluginCount());
+    // The whole file beside them still loads.
+    WriteFile(dir + "/whole.so", whole);
+    EXPECT_EQ(0, f.AddPlugin(dir + "/whole.dll"));
 }
 
 TEST_F(AudioPlugin, WithoutThePlugInOggFailsWhileWaveStillPlays) {

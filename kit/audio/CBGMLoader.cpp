@@ -2,6 +2,7 @@
 
 #include "CSound.h"
 #include "CStreamSound.h"
+#include "SoundLoadGuard.h"
 
 CBGMLoader::~CBGMLoader() { ReleaseAll(); }
 
@@ -38,17 +39,21 @@ int CBGMLoader::Release(int i) {
 
 int CBGMLoader::Load(int i) {
     const std::string& file = m_Entries[static_cast<size_t>(i)].name;
-    int rc;
-    if (m_bStreaming) {
-        auto sound = std::make_unique<CStreamSound>();
-        rc = sound->Open(file, m_Factory);
-        if (rc == 0) m_Sounds[static_cast<size_t>(i)] = std::move(sound);
-    } else {
-        auto sound = std::make_unique<CSound>();
-        rc = sound->Load(file, &m_Factory);
-        if (rc == 0) m_Sounds[static_cast<size_t>(i)] = std::move(sound);
-    }
-    return rc;
+    return LoadWithoutThrowing([&] {
+        std::unique_ptr<CSoundInterface> loaded;
+        int rc;
+        if (m_bStreaming) {
+            auto sound = std::make_unique<CStreamSound>();
+            rc = sound->Open(file, m_Factory);
+            loaded = std::move(sound);
+        } else {
+            auto sound = std::make_unique<CSound>();
+            rc = sound->Load(file, &m_Factory);
+            loaded = std::move(sound);
+        }
+        if (rc == 0) m_Sounds[static_cast<size_t>(i)] = std::move(loaded);
+        return rc;
+    });
 }
 
 void CBGMLoader::Resize() { m_Sounds.resize(m_Entries.size()); }

@@ -8,6 +8,8 @@
 #include "AudioReaderPlugin.h"
 #include "CDataFile.h"
 #include "CWaveReader.h"
+#include "PluginImage.h"
+#include "SoundLoadGuard.h"
 #include "Platform.h"
 
 struct PluginLibrary {
@@ -26,8 +28,8 @@ public:
         : m_Lib(std::move(lib)), m_pStream(stream), m_Bytes(std::move(bytes)) {}
     ~CPluginReader() override { m_Lib->api->Close(m_pStream); }
     bool Init() {
-        return m_Lib->api->GetFormat(m_pStream, &m_nRate, &m_nChannels) == 0 && m_nRate > 0 && m_nChannels > 0 &&
-               m_nChannels <= 16;
+        return m_Lib->api->GetFormat(m_pStream, &m_nRate, &m_nChannels) == 0 && m_nRate >= kit::kMinSoundRate &&
+               m_nRate <= kit::kMaxSoundRate && m_nChannels > 0 && m_nChannels <= 16;
     }
     int Rate() const override { return m_nRate; }
     int Channels() const override { return m_nChannels; }
@@ -77,6 +79,11 @@ std::string CPCMReaderFactory::PlatformPluginName(const std::string& file) {
 
 int CPCMReaderFactory::AddPlugin(const std::string& file) {
     const std::string path = PlatformPluginName(file);
+    std::string damage;
+    if (!CheckPluginImage(path, damage)) {
+        DebugPrintf("CPCMReaderFactory: %s was not loaded: %s", path.c_str(), damage.c_str());
+        return kPluginNotLoaded;
+    }
     auto lib = std::make_shared<PluginLibrary>();
     lib->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib->handle) {
@@ -102,6 +109,10 @@ int CPCMReaderFactory::AddPlugin(const std::string& file) {
 
 int CPCMReaderFactory::CreateReader(const std::string& file, bool stream, std::unique_ptr<CPCMReader>& out) const {
     out.reset();
+    return LoadWithoutThrowing([&] { return OpenReader(file, stream, out); });
+}
+
+int CPCMReaderFactory::OpenReader(const std::string& file, bool stream, std::unique_ptr<CPCMReader>& out) const {
     const std::string head = ReadHead(file, 64);
     if (head.empty()) {
         CDataFile probe;
@@ -114,6 +125,7 @@ int CPCMReaderFactory::CreateReader(const std::string& file, bool stream, std::u
         if (rc != 0) return rc;
         auto wave = std::make_unique<CWaveReader>();
         rc = wave->Open(data.Text());
+        if (rc == CWaveReader::kTooLarge) return CDataFile::kTooLarge;
         if (rc != 0) return kOpenFailed;
         out = std::move(wave);
         return kOk;

@@ -4,7 +4,8 @@
 // Plug-ins are named as the game names them, "data/plugin/sound.dll"; on this
 // platform the file loaded is the shared object of the same folder and stem,
 // "data/plugin/sound.so". It must export "CreateInstance" and answer the
-// "AudioReaderPlugin" interface (AudioReaderPlugin.h). A plug-in stays loaded
+// "AudioReaderPlugin" interface (AudioReaderPlugin.h). A damaged file is
+// refused before the loader maps it (PluginImage.h). A plug-in stays loaded
 // while the factory or any reader opened through it lives.
 #pragma once
 #include <memory>
@@ -23,7 +24,8 @@ public:
         kPluginNotLoaded = 20,  // missing, or not a shared object
         kPluginNoEntry = 21,    // no "CreateInstance"
         kPluginNoInterface = 22,  // no "AudioReaderPlugin" of our version
-        // CreateReader (file errors come back as CDataFile's codes)
+        // CreateReader (file errors come back as CDataFile's codes, and so do
+        // a sound too large to hold and a failed allocation)
         kUnknownFormat = 30,
         kOpenFailed = 31,
     };
@@ -43,5 +45,7 @@ public:
     int CreateReader(const std::string& file, bool stream, std::unique_ptr<CPCMReader>& out) const;
 
 private:
+    int OpenReader(const std::string& file, bool stream, std::unique_ptr<CPCMReader>& out) const;
+
     std::vector<std::shared_ptr<PluginLibrary>> m_Plugins;
 };

@@ -1,6 +1,9 @@
 #include "CSEList.h"
 
+#include <new>
+
 #include "CAudioEventLog.h"
+#include "SoundLoadGuard.h"
 
 CSEList::~CSEList() { ReleaseAll(); }
 
@@ -8,7 +11,7 @@ CSound* CSEList::GetSound(int n) {
     if (!GetEntry(n)) return nullptr;
     LoadEntry(n);
     auto& slot = m_Sounds[static_cast<size_t>(n)];
-    if (!slot) slot = std::make_unique<CSound>();
+    if (!slot) slot.reset(new (std::nothrow) CSound);
     return slot.get();
 }
 
@@ -52,10 +55,12 @@ int CSEList::Release(int i) {
 }
 
 int CSEList::Load(int i) {
-    auto sound = std::make_unique<CSound>();
-    int rc = sound->Load(m_Entries[static_cast<size_t>(i)].name);
-    m_Sounds[static_cast<size_t>(i)] = std::move(sound);
-    return rc;
+    return LoadWithoutThrowing([&] {
+        auto sound = std::make_unique<CSound>();
+        int rc = sound->Load(m_Entries[static_cast<size_t>(i)].name);
+        m_Sounds[static_cast<size_t>(i)] = std::move(sound);
+        return rc;
+    });
 }
 
 void CSEList::Resize() {

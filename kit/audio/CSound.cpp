@@ -6,6 +6,7 @@
 #include "CPCMReaderFactory.h"
 #include "CRateConverter.h"
 #include "CSoundEngine.h"
+#include "SoundLoadGuard.h"
 
 CSound::~CSound() { Detach(); }
 
@@ -25,27 +26,67 @@ void CSound::SetPCM(std::vector<int16_t> stereo, const std::string& name) {
     m_pData = std::move(data);
 }
 
+namespace {
+constexpr long kDecodeBlock = 4096;
+constexpr size_t kMaxDecodedFrames = kit::kMaxDecodedSoundBytes / (2 * sizeof(int16_t));
+}  // namespace
+
+int CSound::Decode(CPCMReader& reader, std::vector<int16_t>& out) {
+    out.clear();
+    const int rc = LoadWithoutThrowing([&] {
+        CRateConverter conv;
+        conv.Configure(reader.Rate(), reader.Channels());
+        std::vector<int16_t> block(static_cast<size_t>(kDecodeBlock) * static_cast<size_t>(reader.Channels()));
+        const long total = reader.TotalFrames();
+        if (total >= 0) {
+            const uint64_t frames = CRateConverter::StreamFrames(reader.Rate(), static_cast<uint64_t>(total));
+            if (frames > kMaxDecodedFrames) return static_cast<int>(CDataFile::kTooLarge);
+            out.resize(static_cast<size_t>(frames) * 2);
+        }
+        size_t used = 0;  // frames
+        for (;;) {
+            const long n = reader.Read(block.data(), kDecodeBlock);
+            if (n <= 0) break;
+            const size_t need = used + static_cast<size_t>(conv.OutputFrames(n));
+            if (need > kMaxDecodedFrames) return static_cast<int>(CDataFile::kTooLarge);
+            if (need * 2 > out.size()) {
+                // Only a reader that cannot tell its length gets here: grow by
+                // doubling, never past the cap.
+                size_t grown = out.size() < kDecodeBlock * 4 ? kDecodeBlock * 4 : out.size() * 2;
+                if (grown < need * 2) grown = need * 2;
+                if (grown > kMaxDecodedFrames * 2) grown = kMaxDecodedFrames * 2;
+                out.resize(grown);
+            }
+            used += static_cast<size_t>(conv.Process(block.data(), n, out.data() + 2 * used));
+        }
+        out.resize(used * 2);
+        if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
+        return 0;
+    });
+    if (rc != 0) {
+        out.clear();
+        out.shrink_to_fit();
+    }
+    return rc;
+}
+
 int CSound::Load(const std::string& file, const CPCMReaderFactory* factory) {
     Release();
     m_FileName = file;
-    static const CPCMReaderFactory kWaveOnly;
-    std::unique_ptr<CPCMReader> reader;
-    int rc = (factory ? factory : &kWaveOnly)->CreateReader(file, false, reader);
-    std::vector<int16_t> pcm;
-    if (rc == 0) {
-        CRateConverter conv;
-        conv.Configure(reader->Rate(), reader->Channels());
-        std::vector<int16_t> block(static_cast<size_t>(4096) * static_cast<size_t>(reader->Channels()));
-        for (;;) {
-            long n = reader->Read(block.data(), 4096);
-            if (n <= 0) break;
-            conv.Process(block.data(), n, pcm);
-        }
-    }
+    const int rc = LoadWithoutThrowing([&] {
+        static const CPCMReaderFactory kWaveOnly;
+        std::unique_ptr<CPCMReader> reader;
+        int err = (factory ? factory : &kWaveOnly)->CreateReader(file, false, reader);
+        if (err != 0) return err;
+        std::vector<int16_t> pcm;
+        err = Decode(*reader, pcm);
+        if (err != 0) return err;
+        reader.reset();  // its copy of the file goes before the sound is kept
+        SetPCM(std::move(pcm), file);
+        return 0;
+    });
     CAudioEventLog::Record(AudioEvent::Load, file, rc);
-    if (rc != 0) return rc;
-    SetPCM(std::move(pcm), file);
-    return 0;
+    return rc;
 }
 
 int CSound::Play() {

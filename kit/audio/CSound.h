@@ -8,6 +8,7 @@
 
 #include "CSoundInterface.h"
 
+class CPCMReader;
 class CPCMReaderFactory;
 
 class CSound : public CSoundInterface {
@@ -16,8 +17,14 @@ public:
     ~CSound() override;
 
     // Reads and decodes the file (WAVE, or what factory's plug-ins read); 0 on
-    // success, else the reader's code. The old content goes either way.
+    // success, else the reader's code, or CDataFile's kTooLarge or kNoMemory
+    // for a sound that cannot be held. The old content goes either way.
     int Load(const std::string& file, const CPCMReaderFactory* factory = nullptr);
+    // Decodes the reader from where it stands to its end into stereo frames
+    // at the mixer's rate, in one buffer sized from the reader's length when
+    // it knows it; past kit::kMaxDecodedSoundBytes the sound is refused. 0,
+    // or CDataFile's kTooLarge or kNoMemory (stereo is then empty).
+    static int Decode(CPCMReader& reader, std::vector<int16_t>& stereo);
     // Takes stereo frames at 44100 Hz as they are.
     void SetPCM(std::vector<int16_t> stereo, const std::string& name);
     void Release();

@@ -1,5 +1,7 @@
 #include "CSoundList.h"
 
+#include "SoundLoadGuard.h"
+
 CSoundList::~CSoundList() { ReleaseAll(); }
 
 CSound* CSoundList::GetSound(int n) {
@@ -14,10 +16,12 @@ int CSoundList::Release(int i) {
 }
 
 int CSoundList::Load(int i) {
-    auto sound = std::make_unique<CSound>();
-    int rc = sound->Load(m_Entries[static_cast<size_t>(i)].name);
-    if (rc == 0) m_Sounds[static_cast<size_t>(i)] = std::move(sound);
-    return rc;
+    return LoadWithoutThrowing([&] {
+        auto sound = std::make_unique<CSound>();
+        int rc = sound->Load(m_Entries[static_cast<size_t>(i)].name);
+        if (rc == 0) m_Sounds[static_cast<size_t>(i)] = std::move(sound);
+        return rc;
+    });
 }
 
 void CSoundList::Resize() { m_Sounds.resize(m_Entries.size()); }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
+#include "Backend.h"
 #include "CAudioEventLog.h"
 #include "CPCMReader.h"
 #include "CPCMReaderFactory.h"
 #include "CSoundEngine.h"
+#include "SoundLoadGuard.h"
 
 // Lock order: mixer lock, then reader lock, then ring lock; never the other way.
 
@@ -38,41 +41,61 @@ void CStreamSound::Close() {
 int CStreamSound::Open(const std::string& file, const CPCMReaderFactory& factory) {
     Close();
     m_FileName = file;
-    std::unique_ptr<CPCMReader> reader;
-    int rc = factory.CreateReader(file, true, reader);
-    CAudioEventLog::Record(AudioEvent::Load, file, rc);
-    if (rc != 0) return rc;
-    {
+    const int rc = LoadWithoutThrowing([&] {
+        std::unique_ptr<CPCMReader> reader;
+        int err = factory.CreateReader(file, true, reader);
+        if (err != 0) return err;
+        const int rate = reader->Rate();
+        // A slow source reads fewer frames a block, so that no block converts
+        // to much more than kBlockFrames and one pending buffer always holds it.
+        long blockIn = static_cast<long>(static_cast<int64_t>(kBlockFrames) * rate / kit::kAudioRate);
+        if (blockIn < 1) blockIn = 1;
+        if (blockIn > kBlockFrames) blockIn = kBlockFrames;
         std::lock_guard<std::mutex> lock(m_ReaderMutex);
-        m_pReader = std::move(reader);
-        m_Converter.Configure(m_pReader->Rate(), m_pReader->Channels());
-        m_Block.assign(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(m_pReader->Channels()), 0);
+        m_Block.assign(static_cast<size_t>(blockIn) * static_cast<size_t>(reader->Channels()), 0);
+        m_Pending.assign(static_cast<size_t>(CRateConverter::MaxOutputFrames(rate, blockIn)) * 2, 0);
         m_Ring.assign(static_cast<size_t>(kRingFrames) * 2, 0);
+        m_nBlockIn = blockIn;
+        m_Converter.Configure(rate, reader->Channels());
+        m_pReader = std::move(reader);
+        return 0;
+    });
+    if (rc == 0) {
+        try {
+            m_Thread = std::thread([this] { Worker(); });
+        } catch (const std::system_error&) {
+            // Without its worker the mixer still decodes what it needs itself.
+        }
+    } else {
+        std::lock_guard<std::mutex> lock(m_ReaderMutex);
+        m_pReader.reset();
+        m_Block = {};
+        m_Pending = {};
+        m_Ring = {};
     }
-    m_Thread = std::thread([this] { Worker(); });
-    return 0;
+    CAudioEventLog::Record(AudioEvent::Load, file, rc);
+    return rc;
 }
 
 bool CStreamSound::DecodeSomeLocked() {
     if (!m_pReader) return false;
-    if (m_nPendingAt >= m_Pending.size()) {
-        m_Pending.clear();
-        m_nPendingAt = 0;
+    if (m_nPendingAt >= m_nPendingEnd) {
+        m_nPendingAt = m_nPendingEnd = 0;
         if (!m_bReaderDone) {
-            long n = m_pReader->Read(m_Block.data(), kBlockFrames);
+            long n = m_pReader->Read(m_Block.data(), m_nBlockIn);
             if (n <= 0 && m_bLoop) {
                 // Back to the start; a stream that gives nothing even then is empty.
-                if (m_pReader->Rewind() == 0) n = m_pReader->Read(m_Block.data(), kBlockFrames);
+                if (m_pReader->Rewind() == 0) n = m_pReader->Read(m_Block.data(), m_nBlockIn);
             }
             if (n <= 0) {
                 m_bReaderDone = true;
             } else {
-                m_Converter.Process(m_Block.data(), n, m_Pending);
+                m_nPendingEnd = static_cast<size_t>(m_Converter.Process(m_Block.data(), n, m_Pending.data())) * 2;
             }
         }
     }
     std::lock_guard<std::mutex> ring(m_RingMutex);
-    const long pendingFrames = static_cast<long>((m_Pending.size() - m_nPendingAt) / 2);
+    const long pendingFrames = static_cast<long>((m_nPendingEnd - m_nPendingAt) / 2);
     const long room = kRingFrames - m_nCount;
     const long n = std::min(pendingFrames, room);
     for (long i = 0; i < n; ++i) {
@@ -82,7 +105,7 @@ bool CStreamSound::DecodeSomeLocked() {
     }
     m_nCount += n;
     m_nPendingAt += static_cast<size_t>(n) * 2;
-    if (m_bReaderDone && m_nPendingAt >= m_Pending.size()) m_bDrained = true;
+    if (m_bReaderDone && m_nPendingAt >= m_nPendingEnd) m_bDrained = true;
     return n > 0 || (!m_bDrained && room > 0);
 }
 
@@ -109,8 +132,7 @@ int CStreamSound::Play() {
         std::lock_guard<std::mutex> reader(m_ReaderMutex);
         m_pReader->Rewind();
         m_Converter.Reset();
-        m_Pending.clear();
-        m_nPendingAt = 0;
+        m_nPendingAt = m_nPendingEnd = 0;
         m_bReaderDone = false;
         {
             std::lock_guard<std::mutex> ring(m_RingMutex);

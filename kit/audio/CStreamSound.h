@@ -45,9 +45,10 @@ private:
 
     std::unique_ptr<CPCMReader> m_pReader;
     CRateConverter m_Converter;
-    std::vector<int16_t> m_Block;
-    std::vector<int16_t> m_Pending;  // converted frames the ring had no room for
-    size_t m_nPendingAt = 0;
+    std::vector<int16_t> m_Block;    // m_nBlockIn source frames
+    long m_nBlockIn = 0;
+    std::vector<int16_t> m_Pending;  // one converted block, sized at Open
+    size_t m_nPendingAt = 0, m_nPendingEnd = 0;  // what the ring has not taken yet
     bool m_bReaderDone = false;
     std::mutex m_ReaderMutex;  // the reader, converter and pending frames
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "CRateConverter.h"
+
 namespace {
 uint32_t Le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -46,7 +48,8 @@ int CWaveReader::Open(std::string bytes) {
             }
             if (tag != 1) return kUnsupported;
             if (channels < 1 || channels > 8) return kUnsupported;
-            if (rate < 1 || rate > 384000) return kUnsupported;
+            if (rate < static_cast<uint32_t>(kit::kMinSoundRate) || rate > static_cast<uint32_t>(kit::kMaxSoundRate))
+                return kUnsupported;
             if (bits != 8 && bits != 16) return kUnsupported;
             m_nChannels = channels;
             m_nRate = static_cast<int>(rate);
@@ -67,6 +70,8 @@ int CWaveReader::Open(std::string bytes) {
     }
     if (!haveFormat) return kNoFormat;
     if (!haveData) return kNoData;
+    const uint64_t mixed = CRateConverter::StreamFrames(m_nRate, m_nDataSize / m_nFrameBytes);
+    if (mixed > kit::kMaxDecodedSoundBytes / (2 * sizeof(int16_t))) return kTooLarge;
     return kOk;
 }
 
