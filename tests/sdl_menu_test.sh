@@ -1,27 +1,43 @@
 #!/usr/bin/env bash
-# The menu bar on the real window: "終了" asks before ending (the default
-# answer keeps the game), "バージョン" opens the version dialog over the game
-# view, Esc closes it without reaching the game, and the game then still
-# ends normally.
+# The menu bar on the real window: "終了" asks before ending, in a box drawn
+# over the game view (Enter gives the default answer, which keeps the game),
+# "バージョン" opens the version dialog over the game view, Esc closes it
+# without reaching the game, and Y to the question ends the game normally,
+# its save written.
 set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
-need_tools Xvfb xdotool xwininfo import
+need_tools Xvfb xdotool import
 start_game "$game" 191 230
 sleep 1
 # The colour of one pixel of the window (x y), as ImageMagick prints it.
 pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
+# The question is drawn inside the game window, centred on the view: its title
+# bar above the text, its face below the text and under the buttons.
+box_shown() {
+  [ "$(pixel 320 225)" = "#D1D1D1" ] && [ "$(pixel 320 264)" = "#F0F0F0" ] && [ "$(pixel 320 298)" = "#F0F0F0" ]
+}
+until_box() {
+  for _ in $(seq 150); do
+    if [ "$1" = shown ]; then box_shown && return 0; else box_shown || return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# The darkest pixel of the text row: the text is drawn when some of it is dark.
+text_drawn() {
+  local v
+  v=$(import -window "$win" -crop 120x12+260+246 -colorspace gray -format '%[fx:int(minima*255)]' info: 2>/dev/null)
+  [ -n "$v" ] && [ "$v" -lt 100 ]
+}
+
 click 25 10    # 終了
-box=
-# The question box is a window of its own, found by its caption.
-boxid() { xwininfo -root -tree 2>/dev/null | awk '/"終了確認"/{print $1; exit}'; }
-for _ in $(seq 150); do box=$(boxid); [ -n "$box" ] && break; sleep 0.1; done
-[ -n "$box" ] || fail "no question box after 終了"
-xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key --window "$box" Return   # the default answer: No
-for _ in $(seq 150); do [ -n "$(boxid)" ] || break; sleep 0.1; done
-[ -z "$(boxid)" ] || fail "the question box stayed open"
+until_box shown || fail "no question box after 終了"
+text_drawn || fail "the question has no text"
+xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Return   # the default answer: No
+until_box gone || fail "the question box stayed open"
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
 
@@ -43,9 +59,12 @@ until_face not || fail "Esc left the version dialog open"
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "Esc in the dialog reached the game"
 
-xdotool key Escape
+click 25 10    # 終了, answered Yes with its key
+until_box shown || fail "no question box the second time"
+xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key y
 for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
+kill -0 $gpid 2>/dev/null && fail "Yes did not end the game"
 wait $gpid; rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc"
-echo "ok: menu question box, version dialog opened and closed by Esc"
+[ -s "$work/savedata.dat" ] || fail "no savedata.dat after Yes"
+echo "ok: question box drawn in the window, Enter keeps the game, Y ends it; version dialog closed by Esc"

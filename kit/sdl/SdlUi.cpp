@@ -42,6 +42,7 @@ void SdlUi::Draw(std::deque<WindowMessage>&) {}
 std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog&) {
     return [](CDialog& d) { d.Close(); };
 }
+int SdlUi::DrawMessageBox(const MessageBoxView&, CDialog*) { return -1; }
 bool SdlUi::WantsPointer() const { return false; }
 
 #else
@@ -224,10 +225,74 @@ void SdlUi::Draw(std::deque<WindowMessage>& commands) {
 }
 
 std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
-    std::function<void(CDialog&)> action;
     if (!m_bReady) return [](CDialog& d) { d.Close(); };
     NewFrame();
     DrawMenuBar(nullptr);  // shown, but the menu is out of reach while a dialog is open
+    std::function<void(CDialog&)> action = DialogWindow(dialog);
+    EndFrame();
+    return action;
+}
+
+int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
+    if (!m_bReady) return -1;
+    NewFrame();
+    DrawMenuBar(nullptr);
+    if (behind) {
+        // Drawn as it stands, not dimmed: only the box takes input.
+        ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
+        ImGui::BeginDisabled();
+        DialogWindow(*behind);
+        ImGui::EndDisabled();
+        ImGui::PopStyleVar();
+    }
+    if (m_lpDialogFont) ImGui::PushFont(static_cast<ImFont*>(m_lpDialogFont));
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float pad = 12.0f;
+    const float buttonW = 76.0f, buttonH = ImGui::GetFontSize() + 2 * kFramePadY + 4, gap = 8.0f;
+    const ImVec2 text = ImGui::CalcTextSize(box.text.c_str());
+    const float rowW = box.buttons.size() * buttonW + (box.buttons.size() - 1) * gap;
+    const float titleW = ImGui::CalcTextSize(box.caption.c_str()).x + 2 * style.FramePadding.x;
+    const float w = std::min(static_cast<float>(m_nViewW), std::max({text.x, rowW, titleW}) + 2 * pad);
+    const float h = ImGui::GetFrameHeight() + pad + text.y + pad + buttonH + pad;
+    const float viewTop = static_cast<float>(MenuHeight());
+    ImGui::SetNextWindowPos(ImVec2((m_nViewW - w) / 2, viewTop + std::max(0.0f, (m_nViewH - h) / 2)));
+    ImGui::SetNextWindowSize(ImVec2(w, h));
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin((box.caption + "###messagebox").c_str(), nullptr,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
+    const float top = ImGui::GetCursorPosY();
+    ImGui::SetCursorPos(ImVec2(pad, top + pad));
+    ImGui::TextUnformatted(box.text.c_str());
+    int clicked = -1;
+    float x = (w - rowW) / 2;
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+        ImGui::SetCursorPos(ImVec2(x, top + pad + text.y + pad));
+        const bool focused = static_cast<int>(i) == box.focus;
+        if (focused) {
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+            ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetColorU32(ImGuiCol_NavHighlight));
+        }
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Button(box.buttons[i].c_str(), ImVec2(buttonW, buttonH))) clicked = static_cast<int>(i);
+        ImGui::PopID();
+        if (focused) {
+            ImGui::PopStyleColor();
+            ImGui::PopStyleVar();
+        }
+        x += buttonW + gap;
+    }
+    ImGui::End();
+    if (m_lpDialogFont) ImGui::PopFont();
+    EndFrame();
+    if (m_ArrowCursor && SDL_GetCursor() != m_ArrowCursor) SDL_SetCursor(m_ArrowCursor);
+    return clicked;
+}
+
+std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
+    std::function<void(CDialog&)> action;
     const DialogTemplate& t = dialog.Template();
     const float u = kDialogUnit;
     const float titleH = m_lpDialogFont ? kDialogFontPixels + 2 * kFramePadY : ImGui::GetFrameHeight();
@@ -328,7 +393,6 @@ std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
     }
     ImGui::End();
     if (m_lpDialogFont) ImGui::PopFont();
-    EndFrame();
     SDL_Cursor* want = wantHand ? m_HandCursor : m_ArrowCursor;
     if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
     return action;
