@@ -10,29 +10,6 @@ game=$1 src=$2
 need_tools Xvfb xdotool import
 start_game "$game" 191 230
 sleep 1
-# The colour of one pixel of the window (x y), as ImageMagick prints it.
-pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
-click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
-
-# The question is drawn inside the game window, centred on the view: its title
-# bar above the text, its face below the text and under the buttons.
-box_shown() {
-  [ "$(pixel 320 225)" = "#D1D1D1" ] && [ "$(pixel 320 264)" = "#F0F0F0" ] && [ "$(pixel 320 298)" = "#F0F0F0" ]
-}
-until_box() {
-  for _ in $(seq 150); do
-    if [ "$1" = shown ]; then box_shown && return 0; else box_shown || return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-# The darkest pixel of the text row: the text is drawn when some of it is dark.
-text_drawn() {
-  local v
-  v=$(import -window "$win" -crop 120x12+260+246 -colorspace gray -format '%[fx:int(minima*255)]' info: 2>/dev/null)
-  [ -n "$v" ] && [ "$v" -lt 100 ]
-}
-
 click 25 10    # 終了
 until_box shown || fail "no question box after 終了"
 text_drawn || fail "the question has no text"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Message boxes inside a stage, on the real window with the game's data:
+# "タイトルに戻る" asks first (Enter keeps the stage, Y goes back to the
+# title), and the window's close box while "終了" asks answers the question
+# as Esc does and then ends the game normally, its save written.
+set -u
+game=$1 src=$2
+. "$(dirname "$0")/support/window.sh"
+need_tools Xvfb xdotool import python3
+[ -d "$src/data/interface" ] || { echo "skipped: the game's data has not been built"; exit 77; }
+start_game "$game" 231 250 "$src/data"
+
+# A few points of the view that tell the title from a stage.
+marks() { echo "$(pixel 20 30) $(pixel 300 30) $(pixel 120 345) $(pixel 200 345)"; }
+# Waits (thirty seconds at most) until the marks are, or are not, those of the title.
+until_title() {
+  for _ in $(seq 150); do
+    if [ "$1" = is ]; then [ "$(marks)" = "$title" ] && return 0; else [ "$(marks)" != "$title" ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
+
+sleep 2
+key Return     # skips the opening
+sleep 2
+title=$(marks)
+key Return     # GAME START
+until_title not || fail "no stage after GAME START"
+sleep 1
+
+click 95 10    # タイトルに戻る
+until_box shown || fail "no question box after タイトルに戻る"
+text_drawn || fail "the question has no text"
+key Return     # the default answer: No
+until_box gone || fail "the question box stayed open"
+sleep 2
+[ "$(marks)" != "$title" ] || fail "the default answer left the stage"
+
+click 95 10
+until_box shown || fail "no question box the second time"
+key y
+until_title is || fail "Yes did not go back to the title ($(marks), title $title)"
+
+click 25 10    # 終了
+until_box shown || fail "no question box after 終了"
+press_close_box
+for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+kill -0 $gpid 2>/dev/null && fail "the close box did not end the game"
+wait $gpid; rc=$?
+[ $rc -eq 0 ] || fail "exit code $rc"
+[ -s "$work/savedata.dat" ] || fail "no savedata.dat after the close box"
+echo "ok: back to the title from a stage only on Yes; the close box answers the question and ends the game"
