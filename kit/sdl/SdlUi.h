@@ -51,6 +51,12 @@ public:
     bool WantsPointer() const;
 
 private:
+    // The font atlas holds only the glyphs of texts met so far: a text with a
+    // character it lacks is noted here, and the atlas is rebuilt before the
+    // next frame starts (a frame already under way cannot change its fonts).
+    void WantText(const std::string& text);
+    void WantDialogTexts(CDialog& dialog);
+    bool BuildFonts();
     void NewFrame();
     void DrawMenuBar(std::deque<WindowMessage>* commands);
     void EndFrame();
@@ -63,6 +69,10 @@ private:
     int m_nViewW = 640, m_nViewH = 480;
     bool m_bReady = false;
     void* m_lpDialogFont = nullptr;  // the dialogs' smaller face
+    std::vector<bool> m_Glyphs;      // by code point: in the atlas, or wanted there
+    bool m_bGlyphsWanted = false;    // some are wanted and not yet in it
+    std::vector<char> m_FontData;    // the face's file, shared by both sizes
+    std::vector<uint16_t> m_Ranges;  // the atlas's glyph ranges, kept while it lives
     SDL_Cursor* m_HandCursor = nullptr;
     SDL_Cursor* m_ArrowCursor = nullptr;
 };
