@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The menu bar on the real window: "終了" asks before ending, in a box drawn
-# over the game view (Enter gives the default answer, which keeps the game),
-# "バージョン" opens the version dialog over the game view, Esc closes it
-# without reaching the game, and Y to the question ends the game normally,
-# its save written.
+# over the game view (Enter gives the default answer, which keeps the game;
+# Esc and a click on "いいえ" answer No as well), "バージョン" opens the
+# version dialog over the game view, Esc closes it without reaching the game,
+# and Y to the question ends the game normally, its save written.
 set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
@@ -17,6 +17,17 @@ xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Return   # the defaul
 until_box gone || fail "the question box stayed open"
 sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
+
+# Esc answers No and never reaches the game (where it would end it); a click
+# on "いいえ" (right of the two buttons under the text) answers No too.
+for answer in Escape click; do
+  click 25 10
+  until_box shown || fail "no question box before $answer"
+  if [ $answer = click ]; then click 362 281; else xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape; fi
+  until_box gone || fail "$answer left the question box open"
+  sleep 0.5
+  kill -0 $gpid 2>/dev/null || fail "$answer on the question ended the game"
+done
 
 # Waits (up to thirty seconds) until the pixel at the view's centre is, or is
 # not, the dialog's face colour.
