@@ -70,7 +70,7 @@ private:
         bool shift = false;
     };
     ModalEvent HandleModalEvent(const SDL_Event& e);
-    void HandleDeviceEvent(const SDL_Event& e);
+    void HandleSharedEvent(const SDL_Event& e);
     void EndModal();
     int SystemMessageBox(const std::string& caption, const std::string& text, int flags);
 
@@ -299,7 +299,7 @@ SdlBackend::ModalEvent SdlBackend::HandleModalEvent(const SDL_Event& e) {
             out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             break;
         default:
-            HandleDeviceEvent(e);
+            HandleSharedEvent(e);
             break;
     }
     // Acted on by the game once the dialog or box is over.
@@ -446,15 +446,17 @@ void SdlBackend::PumpEvents() {
                 break;
             }
             default:
-                HandleDeviceEvent(e);
+                HandleSharedEvent(e);
                 break;
         }
     }
     UpdateJoystick();
 }
 
-// A pad plugged in or pulled out is followed also while a dialog or box is up.
-void SdlBackend::HandleDeviceEvent(const SDL_Event& e) {
+// Events handled alike whether the game runs or a dialog or box holds the
+// window (the frame loop and every modal loop pass them here): a pad plugged
+// in or pulled out is followed in both.
+void SdlBackend::HandleSharedEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_JOYDEVICEADDED:
