@@ -50,9 +50,5 @@ kill -0 $gpid 2>/dev/null || fail "Esc in the dialog reached the game"
 click 25 10    # 終了, answered Yes with its key
 until_box shown || fail "no question box the second time"
 xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key y
-for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gpid 2>/dev/null && fail "Yes did not end the game"
-wait $gpid; rc=$?
-[ $rc -eq 0 ] || fail "exit code $rc"
-[ -s "$work/savedata.dat" ] || fail "no savedata.dat after Yes"
+ends_cleanly Yes
 echo "ok: question box drawn in the window, Enter keeps the game, Y ends it; version dialog closed by Esc"

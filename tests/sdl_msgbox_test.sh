@@ -46,9 +46,5 @@ until_title is || fail "Yes did not go back to the title ($(marks), title $title
 click 25 10    # 終了
 until_box shown || fail "no question box after 終了"
 press_close_box
-for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gpid 2>/dev/null && fail "the close box did not end the game"
-wait $gpid; rc=$?
-[ $rc -eq 0 ] || fail "exit code $rc"
-[ -s "$work/savedata.dat" ] || fail "no savedata.dat after the close box"
+ends_cleanly "the close box"
 echo "ok: back to the title from a stage only on Yes; the close box answers the question and ends the game"

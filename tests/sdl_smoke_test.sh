@@ -17,10 +17,5 @@ geo=$(xwininfo -id "$win" | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w"x"h}')
 kill -0 $gpid 2>/dev/null || fail "first copy ended"
 sleep 0.5
 xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
-for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
-wait $gpid; rc=$?
-[ $rc -eq 0 ] || fail "exit code $rc"
-size=$(stat -c %s "$work/savedata.dat" 2>/dev/null || echo 0)
-[ "$size" -ge 433 ] || fail "savedata.dat size $size"
+ends_cleanly Esc
 echo "ok: window $geo, class Drevik, second copy refused, Esc exit 0"

@@ -12,6 +12,8 @@
 #   until_box shown|gone          waits (thirty seconds at most) for a message box
 #   text_drawn                    some of the box's text row is dark
 #   press_close_box               asks $win to close, as its close box does
+#   ends_cleanly WHAT             the game ends (thirty seconds at most) with
+#                                 exit code 0 and savedata.dat written
 
 need_tools() {
   for t in "$@"; do
@@ -107,4 +109,14 @@ e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
 x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
 x.XFlush(d)
 PY
+}
+
+ends_cleanly() {
+  for _ in $(seq 300); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $gpid 2>/dev/null && fail "$1 did not end the game"
+  wait $gpid; local rc=$?
+  [ $rc -eq 0 ] || fail "exit code $rc after $1"
+  local size
+  size=$(stat -c %s "$work/savedata.dat" 2>/dev/null || echo 0)
+  [ "$size" -ge 433 ] || fail "savedata.dat size $size after $1"
 }
