@@ -75,7 +75,7 @@ ImU32 FromColorRef(uint32_t bgr) {
     return IM_COL32(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF, 255);
 }
 
-// Every text the menu and the dialogs start with, and the buttons of the boxes.
+// The texts of the menu and its submenus.
 void CollectTexts(const std::vector<MenuItem>& items, std::vector<std::string>& out) {
     for (const MenuItem& i : items) {
         out.push_back(i.text);
@@ -310,7 +310,9 @@ int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float pad = 12.0f;
     const float buttonW = 76.0f, buttonH = ImGui::GetFontSize() + 2 * kFramePadY + 4, gap = 8.0f;
-    const ImVec2 text = ImGui::CalcTextSize(box.text.c_str());
+    // A text too long for the view is wrapped to its width.
+    const float wrapW = m_nViewW - 2 * pad;
+    const ImVec2 text = ImGui::CalcTextSize(box.text.c_str(), nullptr, false, wrapW);
     const float rowW = box.buttons.size() * buttonW + (box.buttons.size() - 1) * gap;
     const float titleW = ImGui::CalcTextSize(box.caption.c_str()).x + 2 * style.FramePadding.x;
     const float w = std::min(static_cast<float>(m_nViewW), std::max({text.x, rowW, titleW}) + 2 * pad);
@@ -326,7 +328,9 @@ int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
     ImGui::PopStyleVar();
     const float top = ImGui::GetCursorPosY();
     ImGui::SetCursorPos(ImVec2(pad, top + pad));
+    ImGui::PushTextWrapPos(pad + wrapW);
     ImGui::TextUnformatted(box.text.c_str());
+    ImGui::PopTextWrapPos();
     int clicked = -1;
     float x = (w - rowW) / 2;
     for (size_t i = 0; i < box.buttons.size(); ++i) {
