@@ -135,6 +135,18 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         m_bVideo = false;
         return true;
     }
+    // With no display SDL falls back on drivers that show nothing; a game (and
+    // its questions) nobody can see would wait for an answer for ever, so
+    // those count as no display unless they were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) &&
+        !(asked && !SDL_strcasecmp(asked, driver))) {
+        std::fprintf(stderr, "tolvernquist: no display\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_bVideo = false;
+        return true;
+    }
     // The menu bar takes its own rows above the game view.
     m_nMenuH = SdlUi::Available() ? m_Ui.MenuHeight() : 0;
     m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
