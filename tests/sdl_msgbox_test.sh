@@ -22,10 +22,21 @@ until_title() {
 }
 key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
 
+# The marks once they have moved away from BEFORE and then held still for
+# half a second (a busy machine may take a while over the change of scene).
+settled_marks() {
+  local a b
+  for _ in $(seq 120); do
+    a=$(marks); sleep 0.5; b=$(marks)
+    [ "$a" = "$b" ] && [ "$a" != "$1" ] && break
+  done
+  echo "$b"
+}
+
 sleep 2
+opening=$(marks)
 key Return     # skips the opening
-sleep 2
-title=$(marks)
+title=$(settled_marks "$opening")
 key Return     # GAME START
 until_title not || fail "no stage after GAME START"
 sleep 1
