@@ -22,24 +22,27 @@ until_title() {
 }
 key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
 
-# The marks once they have moved away from BEFORE and then held still for
-# half a second (a busy machine may take a while over the change of scene).
-settled_marks() {
+# What CMD prints once it has moved away from BEFORE and then held still for
+# a second (a busy machine may take a while over the change of scene).
+settled() {
   local a b
-  for _ in $(seq 120); do
-    a=$(marks); sleep 0.5; b=$(marks)
-    [ "$a" = "$b" ] && [ "$a" != "$1" ] && break
+  for _ in $(seq 60); do
+    a=$($1); sleep 1; b=$($1)
+    [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
   done
   echo "$b"
 }
+# The top of the view: a stage's score line there stands still while its
+# scenery scrolls below.
+top() { echo "$(pixel 20 30) $(pixel 300 30)"; }
 
 sleep 2
 opening=$(marks)
 key Return     # skips the opening
-title=$(settled_marks "$opening")
+title=$(settled marks "$opening")
+titletop=$(top)
 key Return     # GAME START
-until_title not || fail "no stage after GAME START"
-sleep 1
+[ "$(settled top "$titletop")" != "$titletop" ] || fail "no stage after GAME START"
 
 click 95 10    # タイトルに戻る
 until_box shown || fail "no question box after タイトルに戻る"
