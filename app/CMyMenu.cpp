@@ -98,6 +98,9 @@ void CMyMenu::ChangeScreenMode(int bpp) {
 }
 
 void CMyMenu::UpdateScreenModeMenu(int mode) {
+    // Full screen asked for but refused leaves the game in a window: the mark
+    // shows where it really is.
+    if (mode != 0 && g_app && !g_app->m_FastDraw.IsFullScreen()) mode = 0;
     switch (mode) {
         case 0: m_nChecked = kWindow; break;
         case 8: m_nChecked = kMode8; break;

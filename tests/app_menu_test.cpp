@@ -158,6 +158,25 @@ TEST(AppMenu, ScreenModeCheckMarkFollowsTheResult) {
     }
 }
 
+TEST(AppMenu, StartingFullScreenMarksTheModeTheDisplayTook) {
+    struct Case {
+        std::vector<int> accepted;
+        int checked;
+    } cases[] = {{{16}, 40004}, {{}, 40002}};
+    for (const Case& c : cases) {
+        test::TempDir dir("startmode");
+        test::WriteMinimalData();
+        RunOptions o;
+        o.args = {"-F"};
+        o.maxFrames = 4;
+        o.setup = [&](HeadlessBackend& hb) { hb.SetAcceptedFullScreenModes(c.accepted); };
+        HeadlessBackend* b = test::RunGame(o);
+        for (int item : {40002, 40003, 40004, 40006, 40010}) {
+            EXPECT_EQ(b->MenuItemChecked(item), item == c.checked) << item;
+        }
+    }
+}
+
 TEST(AppMenu, VersionDialogEndsOnOkEscAndCloseBox) {
     struct Case {
         HeadlessBackend::DialogAction action;

@@ -78,6 +78,16 @@ private:
     // dialogs' and the boxes' loops): the close box and the guard's raise
     // requests. True when the event was one of these.
     bool HandleWindowEvent(const SDL_Event& e);
+    // What a modal loop (a dialog or a message box) learns from one event.
+    struct ModalEvent {
+        bool close = false;                 // the window's close box
+        SDL_Keycode key = SDLK_UNKNOWN;     // a key newly pressed
+        bool shift = false;
+    };
+    ModalEvent HandleModalEvent(const SDL_Event& e);
+    void HandleSharedEvent(const SDL_Event& e);
+    void EndModal();
+    int SystemMessageBox(const std::string& caption, const std::string& text, int flags);
 
     bool m_bVideo = false;
     bool m_bFullScreen = false;
@@ -108,7 +118,8 @@ private:
     bool m_bGameCursor = true;     // what the game asked for
     bool m_bCursorOverUi = false;  // the pointer is on the menu bar
     bool m_bInDialog = false;
-    CDialog* m_lpDialog = nullptr;  // the dialog open now, drawn while the game waits
+    // The dialog being run, drawn behind a message box it asks for.
+    CDialog* m_lpDialog = nullptr;
 };
 
 SdlBackend::SdlBackend() {
@@ -145,6 +156,18 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         m_bVideo = false;
         return true;
     }
+    // With no display SDL falls back on drivers that show nothing; a game (and
+    // its questions) nobody can see would wait for an answer for ever, so
+    // those count as no display unless they were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) &&
+        !(asked && !SDL_strcasecmp(asked, driver))) {
+        std::fprintf(stderr, "tolvernquist: no display\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_bVideo = false;
+        return true;
+    }
     // The menu bar takes its own rows above the game view.
     m_nMenuH = SdlUi::Available() ? m_Ui.MenuHeight() : 0;
     m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -164,7 +187,8 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         return true;
     }
     SDL_RenderSetLogicalSize(m_Renderer, width, height + m_nMenuH);
-    if (m_nMenuH > 0 && !m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
+    // Message boxes need the user interface even in a window without a menu.
+    if (SdlUi::Available() && !m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
     SetIcon();
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     OpenController();
@@ -287,13 +311,37 @@ void SdlBackend::UpdatePointer(int logicalY) {
 }
 
 void SdlBackend::OpenDialog(CDialog& dialog) {
-    m_lpDialog = &dialog;
     m_bInDialog = true;
+    m_lpDialog = &dialog;
     ShowSystemCursor(m_bGameCursor);
 }
 
+SdlBackend::ModalEvent SdlBackend::HandleModalEvent(const SDL_Event& e) {
+    ModalEvent out;
+    m_Ui.ProcessEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            out.close = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.close = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            out.key = e.key.keysym.sym;
+            out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            break;
+        default:
+            if (!HandleWindowEvent(e)) HandleSharedEvent(e);
+            break;
+    }
+    // Acted on by the game once the dialog or box is over.
+    if (out.close) m_bClose = true;
+    return out;
+}
+
 void SdlBackend::RunDialogInput(CDialog& dialog) {
-    if (!m_bVideo || !m_Renderer || m_nMenuH == 0) {
+    if (!m_bVideo || !m_Renderer || !m_Ui.Ready()) {
         Backend::RunDialogInput(dialog);
         return;
     }
@@ -301,20 +349,9 @@ void SdlBackend::RunDialogInput(CDialog& dialog) {
         std::function<void(CDialog&)> action;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            m_Ui.ProcessEvent(e);
-            // A close request is acted on once the dialog is over.
-            if (HandleWindowEvent(e)) continue;
-            switch (e.type) {
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE) action = [](CDialog& d) { d.Cancel(); };
-                    if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                        action = [](CDialog& d) { d.Accept(); };
-                    }
-                    break;
-                default:
-                    break;
-            }
+            ModalEvent m = HandleModalEvent(e);
+            if (m.key == SDLK_ESCAPE) action = [](CDialog& d) { d.Cancel(); };
+            if (m.key == SDLK_RETURN || m.key == SDLK_KP_ENTER) action = [](CDialog& d) { d.Accept(); };
         }
         DrawGameView();
         std::function<void(CDialog&)> clicked = m_Ui.DrawDialog(dialog);
@@ -328,13 +365,20 @@ void SdlBackend::RunDialogInput(CDialog& dialog) {
     }
 }
 
-void SdlBackend::CloseDialog(CDialog&) {
-    m_lpDialog = nullptr;
-    m_bInDialog = false;
-    // Keys let go of while the dialog had them would otherwise stay held.
+void SdlBackend::EndModal() {
+    // Keys let go of while the dialog or box had them would otherwise stay held.
     std::memset(m_Input.keys, 0, sizeof m_Input.keys);
+    std::memset(m_PressedThisPump, 0, sizeof m_PressedThisPump);
+    m_DeferredKeyUps.clear();
     m_Input.mouseButtons = 0;
+    m_nMouseDownThisPump = m_nDeferredMouseUps = 0;
     ShowSystemCursor(m_bGameCursor);
+}
+
+void SdlBackend::CloseDialog(CDialog&) {
+    m_bInDialog = false;
+    m_lpDialog = nullptr;
+    EndModal();
 }
 
 void SdlBackend::KeepWindowAlive() {
@@ -459,26 +503,37 @@ void SdlBackend::PumpEvents() {
                 m_Input.mouseY = std::max(0, e.button.y - m_nMenuH);
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED:
-            case SDL_JOYDEVICEADDED:
-                if (!m_Controller && !m_Joystick) OpenController();
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-            case SDL_JOYDEVICEREMOVED:
-                if (m_Controller && !SDL_GameControllerGetAttached(m_Controller)) {
-                    SDL_GameControllerClose(m_Controller);
-                    m_Controller = nullptr;
-                }
-                if (m_Joystick && !SDL_JoystickGetAttached(m_Joystick)) {
-                    SDL_JoystickClose(m_Joystick);
-                    m_Joystick = nullptr;
-                }
-                break;
             default:
+                HandleSharedEvent(e);
                 break;
         }
     }
     UpdateJoystick();
+}
+
+// Events handled alike whether the game runs or a dialog or box holds the
+// window (the frame loop and every modal loop pass them here): a pad plugged
+// in or pulled out is followed in both.
+void SdlBackend::HandleSharedEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_JOYDEVICEADDED:
+            if (!m_Controller && !m_Joystick) OpenController();
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_JOYDEVICEREMOVED:
+            if (m_Controller && !SDL_GameControllerGetAttached(m_Controller)) {
+                SDL_GameControllerClose(m_Controller);
+                m_Controller = nullptr;
+            }
+            if (m_Joystick && !SDL_JoystickGetAttached(m_Joystick)) {
+                SDL_JoystickClose(m_Joystick);
+                m_Joystick = nullptr;
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 uint64_t SdlBackend::MicroTicks() {
@@ -500,33 +555,80 @@ void SdlBackend::SleepUntilMicro(uint64_t when) {
 }
 
 int SdlBackend::MessageBox(const std::string& caption, const std::string& text, int flags) {
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    if ((flags & 0xF) == kMbYesNo) {
-        bool noDefault = flags & kMbDefaultButton2;
-        buttons.push_back({static_cast<Uint32>(noDefault ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT
-                                                         : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT),
-                           kIdNo, "いいえ"});
-        buttons.push_back({static_cast<Uint32>(noDefault ? 0 : SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT), kIdYes, "はい"});
+    if (!m_bVideo || !m_Renderer || !m_Ui.Ready()) return SystemMessageBox(caption, text, flags);
+    const bool yesNo = (flags & 0xF) == kMbYesNo;
+    MessageBoxView box;
+    box.caption = caption;
+    box.text = text;
+    std::vector<int> answers;
+    if (yesNo) {
+        box.buttons = {"はい(Y)", "いいえ(N)"};
+        answers = {kIdYes, kIdNo};
+        box.focus = (flags & kMbDefaultButton2) ? 1 : 0;
     } else {
-        buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"});
+        box.buttons = {"OK"};
+        answers = {kIdOk};
     }
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = m_bVideo ? m_Window : nullptr;
-    data.title = caption.c_str();
-    data.message = text.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-        // No way to show a box (no display): say it where the user can read it.
-        std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
-        if ((flags & 0xF) == kMbYesNo) return (flags & kMbDefaultButton2) ? kIdNo : kIdYes;
-        return kIdOk;
+    const int escape = yesNo ? kIdNo : kIdOk;
+    const int count = static_cast<int>(answers.size());
+    const bool wasInDialog = m_bInDialog;
+    m_bInDialog = true;
+    ShowSystemCursor(m_bGameCursor);
+    int answer = 0;
+    while (answer == 0) {
+        SDL_Event e;
+        while (answer == 0 && SDL_PollEvent(&e)) {
+            ModalEvent m = HandleModalEvent(e);
+            if (m.close || m.key == SDLK_ESCAPE) answer = escape;
+            else if (m.key == SDLK_RETURN || m.key == SDLK_KP_ENTER) answer = answers[static_cast<size_t>(box.focus)];
+            else if (yesNo && m.key == SDLK_y) answer = kIdYes;
+            else if (yesNo && m.key == SDLK_n) answer = kIdNo;
+            else if (m.key == SDLK_LEFT || (m.key == SDLK_TAB && m.shift)) box.focus = (box.focus + count - 1) % count;
+            else if (m.key == SDLK_RIGHT || m.key == SDLK_TAB) box.focus = (box.focus + 1) % count;
+        }
+        if (answer != 0) break;
+        DrawGameView();
+        int clicked = m_Ui.DrawMessageBox(box, m_lpDialog);
+        SDL_RenderPresent(m_Renderer);
+        if (clicked >= 0) answer = answers[static_cast<size_t>(clicked)];
+        else SDL_Delay(10);
     }
-    // Keys released while the box had focus would otherwise stay held.
-    std::memset(m_Input.keys, 0, sizeof m_Input.keys);
-    return pressed;
+    m_bInDialog = wasInDialog;
+    EndModal();
+    return answer;
+}
+
+// Without a window of the game's own (no display, or no user interface built
+// in), the system's box is tried, and the text goes to stderr if even that fails.
+int SdlBackend::SystemMessageBox(const std::string& caption, const std::string& text, int flags) {
+    const bool yesNo = (flags & 0xF) == kMbYesNo;
+    const int fallback = yesNo ? ((flags & kMbDefaultButton2) ? kIdNo : kIdYes) : kIdOk;
+    if (m_bVideo) {
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        if (yesNo) {
+            bool noDefault = flags & kMbDefaultButton2;
+            buttons.push_back({static_cast<Uint32>(noDefault ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT
+                                                             : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT),
+                               kIdNo, "いいえ"});
+            buttons.push_back({static_cast<Uint32>(noDefault ? 0 : SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT), kIdYes, "はい"});
+        } else {
+            buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"});
+        }
+        SDL_MessageBoxData data{};
+        data.flags = SDL_MESSAGEBOX_INFORMATION;
+        data.window = m_Window;
+        data.title = caption.c_str();
+        data.message = text.c_str();
+        data.numbuttons = static_cast<int>(buttons.size());
+        data.buttons = buttons.data();
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0) {
+            EndModal();
+            return pressed;
+        }
+    }
+    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+    return fallback;
 }
 
 void SdlBackend::AudioCallback(void* user, Uint8* stream, int len) {

@@ -42,6 +42,7 @@ void SdlUi::Draw(std::deque<WindowMessage>&) {}
 std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog&) {
     return [](CDialog& d) { d.Close(); };
 }
+int SdlUi::DrawMessageBox(const MessageBoxView&, CDialog*) { return -1; }
 bool SdlUi::WantsPointer() const { return false; }
 
 #else
@@ -74,16 +75,23 @@ ImU32 FromColorRef(uint32_t bgr) {
     return IM_COL32(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF, 255);
 }
 
-void AddTexts(ImFontGlyphRangesBuilder& b, const std::vector<MenuItem>& items) {
+// The texts of the menu and its submenus.
+void CollectTexts(const std::vector<MenuItem>& items, std::vector<std::string>& out) {
     for (const MenuItem& i : items) {
-        b.AddText(i.text.c_str());
-        AddTexts(b, i.items);
+        out.push_back(i.text);
+        CollectTexts(i.items, out);
     }
 }
 
-ImVector<ImWchar>& GlyphRanges() {
-    static ImVector<ImWchar> ranges;
-    return ranges;
+std::vector<char> ReadFile(const std::string& path) {
+    std::vector<char> data;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return data;
 }
 }  // namespace
 
@@ -109,28 +117,20 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
     style.WindowRounding = 0;
     style.FrameBorderSize = 1;
 
-    // Every text of the menu and the dialogs must have its glyphs, kanji
-    // outside the common set included.
-    ImFontGlyphRangesBuilder builder;
-    builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
-    if (m_lpMenu) AddTexts(builder, m_lpMenu->items);
+    // The glyphs of every text the menu, the dialogs and the boxes start
+    // with; texts set later (a drive's name, a box's message) add theirs.
+    m_Glyphs.assign(0x10000, false);
+    for (ImWchar c = 0x20; c < 0x7F; ++c) m_Glyphs[c] = true;
+    std::vector<std::string> texts = {"はい(Y)", "いいえ(N)", "OK"};
+    if (m_lpMenu) CollectTexts(m_lpMenu->items, texts);
     for (const DialogTemplate* d : AllDialogResources()) {
-        builder.AddText(d->caption.c_str());
-        for (const ControlTemplate& c : d->controls) builder.AddText(c.text.c_str());
+        texts.push_back(d->caption);
+        for (const ControlTemplate& c : d->controls) texts.push_back(c.text);
     }
-    GlyphRanges().clear();
-    builder.BuildRanges(&GlyphRanges());
+    for (const std::string& t : texts) WantText(t);
     std::string font = FindJapaneseFont();
-    ImFontConfig cfg;
-    cfg.OversampleH = 1;
-    cfg.PixelSnapH = true;
-    if (font.empty() || !io.Fonts->AddFontFromFileTTF(font.c_str(), kFontPixels, &cfg, GlyphRanges().Data)) {
-        std::fprintf(stderr, "tolvernquist: no Japanese font for the menu (fonts-ipafont-gothic)\n");
-        io.Fonts->AddFontDefault();
-        m_lpDialogFont = nullptr;
-    } else {
-        m_lpDialogFont = io.Fonts->AddFontFromFileTTF(font.c_str(), kDialogFontPixels, &cfg, GlyphRanges().Data);
-    }
+    if (!font.empty()) m_FontData = ReadFile(font);
+    if (!BuildFonts()) std::fprintf(stderr, "tolvernquist: no Japanese font for the menu (fonts-ipafont-gothic)\n");
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     ImGui_ImplSDLRenderer_Init(renderer);
     m_HandCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -150,6 +150,59 @@ void SdlUi::Shutdown() {
     m_bReady = false;
 }
 
+void SdlUi::WantText(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned int c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (size_t k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += n;
+        if (c < m_Glyphs.size() && !m_Glyphs[c]) {
+            m_Glyphs[c] = true;
+            m_bGlyphsWanted = true;
+        }
+    }
+}
+
+void SdlUi::WantDialogTexts(CDialog& dialog) {
+    WantText(dialog.Caption());
+    for (const Control& c : dialog.Controls()) {
+        WantText(c.text);
+        for (const std::string& item : c.items) WantText(item);
+    }
+}
+
+bool SdlUi::BuildFonts() {
+    m_bGlyphsWanted = false;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    m_Ranges.clear();
+    for (size_t c = 1; c < m_Glyphs.size(); ++c) {
+        if (!m_Glyphs[c]) continue;
+        if (!m_Ranges.empty() && m_Ranges.back() == c - 1) {
+            m_Ranges.back() = static_cast<uint16_t>(c);
+        } else {
+            m_Ranges.push_back(static_cast<uint16_t>(c));
+            m_Ranges.push_back(static_cast<uint16_t>(c));
+        }
+    }
+    m_Ranges.push_back(0);
+    ImFontConfig cfg;
+    cfg.OversampleH = 1;
+    cfg.PixelSnapH = true;
+    cfg.FontDataOwnedByAtlas = false;
+    const ImWchar* ranges = reinterpret_cast<const ImWchar*>(m_Ranges.data());
+    const int size = static_cast<int>(m_FontData.size());
+    if (m_FontData.empty() || !io.Fonts->AddFontFromMemoryTTF(m_FontData.data(), size, kFontPixels, &cfg, ranges)) {
+        io.Fonts->Clear();
+        io.Fonts->AddFontDefault();
+        m_lpDialogFont = nullptr;
+        return false;
+    }
+    m_lpDialogFont = io.Fonts->AddFontFromMemoryTTF(m_FontData.data(), size, kDialogFontPixels, &cfg, ranges);
+    return true;
+}
+
 bool SdlUi::ProcessEvent(const SDL_Event& e) {
     if (!m_bReady) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -162,6 +215,10 @@ bool SdlUi::ProcessEvent(const SDL_Event& e) {
 bool SdlUi::WantsPointer() const { return m_bReady && ImGui::GetIO().WantCaptureMouse; }
 
 void SdlUi::NewFrame() {
+    if (m_bGlyphsWanted && !m_FontData.empty()) {
+        BuildFonts();
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();  // made again from the new atlas below
+    }
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The renderer scales a logical picture of the game view and the menu
@@ -224,10 +281,83 @@ void SdlUi::Draw(std::deque<WindowMessage>& commands) {
 }
 
 std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
-    std::function<void(CDialog&)> action;
     if (!m_bReady) return [](CDialog& d) { d.Close(); };
+    WantDialogTexts(dialog);
     NewFrame();
     DrawMenuBar(nullptr);  // shown, but the menu is out of reach while a dialog is open
+    std::function<void(CDialog&)> action = DialogWindow(dialog);
+    EndFrame();
+    return action;
+}
+
+int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
+    if (!m_bReady) return -1;
+    WantText(box.caption);
+    WantText(box.text);
+    for (const std::string& b : box.buttons) WantText(b);
+    if (behind) WantDialogTexts(*behind);
+    NewFrame();
+    DrawMenuBar(nullptr);
+    if (behind) {
+        // Drawn as it stands, not dimmed: only the box takes input.
+        ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
+        ImGui::BeginDisabled();
+        DialogWindow(*behind);
+        ImGui::EndDisabled();
+        ImGui::PopStyleVar();
+    }
+    if (m_lpDialogFont) ImGui::PushFont(static_cast<ImFont*>(m_lpDialogFont));
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float pad = 12.0f;
+    const float buttonW = 76.0f, buttonH = ImGui::GetFontSize() + 2 * kFramePadY + 4, gap = 8.0f;
+    // A text too long for the view is wrapped to its width.
+    const float wrapW = m_nViewW - 2 * pad;
+    const ImVec2 text = ImGui::CalcTextSize(box.text.c_str(), nullptr, false, wrapW);
+    const float rowW = box.buttons.size() * buttonW + (box.buttons.size() - 1) * gap;
+    const float titleW = ImGui::CalcTextSize(box.caption.c_str()).x + 2 * style.FramePadding.x;
+    const float w = std::min(static_cast<float>(m_nViewW), std::max({text.x, rowW, titleW}) + 2 * pad);
+    const float h = ImGui::GetFrameHeight() + pad + text.y + pad + buttonH + pad;
+    const float viewTop = static_cast<float>(MenuHeight());
+    ImGui::SetNextWindowPos(ImVec2((m_nViewW - w) / 2, viewTop + std::max(0.0f, (m_nViewH - h) / 2)));
+    ImGui::SetNextWindowSize(ImVec2(w, h));
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin((box.caption + "###messagebox").c_str(), nullptr,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
+    const float top = ImGui::GetCursorPosY();
+    ImGui::SetCursorPos(ImVec2(pad, top + pad));
+    ImGui::PushTextWrapPos(pad + wrapW);
+    ImGui::TextUnformatted(box.text.c_str());
+    ImGui::PopTextWrapPos();
+    int clicked = -1;
+    float x = (w - rowW) / 2;
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+        ImGui::SetCursorPos(ImVec2(x, top + pad + text.y + pad));
+        const bool focused = static_cast<int>(i) == box.focus;
+        if (focused) {
+            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
+            ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetColorU32(ImGuiCol_NavHighlight));
+        }
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Button(box.buttons[i].c_str(), ImVec2(buttonW, buttonH))) clicked = static_cast<int>(i);
+        ImGui::PopID();
+        if (focused) {
+            ImGui::PopStyleColor();
+            ImGui::PopStyleVar();
+        }
+        x += buttonW + gap;
+    }
+    ImGui::End();
+    if (m_lpDialogFont) ImGui::PopFont();
+    EndFrame();
+    if (m_ArrowCursor && SDL_GetCursor() != m_ArrowCursor) SDL_SetCursor(m_ArrowCursor);
+    return clicked;
+}
+
+std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
+    std::function<void(CDialog&)> action;
     const DialogTemplate& t = dialog.Template();
     const float u = kDialogUnit;
     const float titleH = m_lpDialogFont ? kDialogFontPixels + 2 * kFramePadY : ImGui::GetFrameHeight();
@@ -261,6 +391,7 @@ std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
                     // A control that paints itself: draw what it asks for.
                     PaintContext pc = PaintControl(c);
                     for (const PaintContext::Run& r : pc.runs) {
+                        WantText(r.text);
                         ImVec2 at(origin.x + pos.x + r.x * u, origin.y + pos.y + r.y * u);
                         ImVec2 extent = ImGui::CalcTextSize(r.text.c_str());
                         if (r.opaque) draw->AddRectFilled(at, ImVec2(at.x + extent.x, at.y + extent.y), FromColorRef(r.bkColor));
@@ -328,7 +459,6 @@ std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
     }
     ImGui::End();
     if (m_lpDialogFont) ImGui::PopFont();
-    EndFrame();
     SDL_Cursor* want = wantHand ? m_HandCursor : m_ArrowCursor;
     if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
     return action;

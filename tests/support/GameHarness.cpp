@@ -92,6 +92,7 @@ void WriteMinimalData() { WriteFile("data/images/pointer.bmp", MakeBmp(8, 8, 0xF
 kit::HeadlessBackend* RunGame(const RunOptions& options) {
     kit::HeadlessBackend* backend = kit::InstallHeadlessBackend();
     backend->SetVideo(options.video);
+    if (options.setup) options.setup(*backend);
     const uint64_t maxFrames = options.maxFrames;
     auto script = options.script;
     backend->SetFrameScript([backend, maxFrames, script](uint64_t frame) {

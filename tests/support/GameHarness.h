@@ -44,6 +44,8 @@ struct RunOptions {
     uint64_t maxFrames = 600;
     bool video = true;
     std::function<void(kit::HeadlessBackend&, uint64_t frame)> script;
+    // Called once the backend is installed, before the program starts.
+    std::function<void(kit::HeadlessBackend&)> setup;
 };
 
 // Installs a headless backend, runs the whole program and returns the backend

@@ -7,11 +7,16 @@
 #       new folder $work (with DATA/ linked as data/, or only a pointer
 #       picture), $win its window; sets $gpid, $xpid, $work, $win.
 #   fail MESSAGE                  print it with the game's output, exit 1
-#   pixel X Y                     the colour of one pixel of the window
-#   click X Y                     a left click at window coordinates
+#   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
+#   click X Y                     a left click at that point of $win
+#   until_box shown|gone          waits (thirty seconds at most) for a message box
+#   text_drawn                    some of the box's text row is dark
+#   press_close_box               asks $win to close, as its close box does
+#   ends_cleanly WHAT             the game ends (thirty seconds at most) with
+#                                 exit code 0 and savedata.dat written
 #   until_face is|not             waits (up to thirty seconds) until the
 #                                 view's centre is, or is not, a dialog's face
-#   end_with_esc                  Esc on the window ends the game with 0
+#   end_with_esc                  Esc on the window ends the game cleanly
 
 need_tools() {
   for t in "$@"; do
@@ -60,6 +65,65 @@ PY
 pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
+# A message box is drawn inside the game window, centred on the view: its
+# title bar above the text, its face below the text and between the buttons.
+box_shown() {
+  [ "$(pixel 320 225)" = "#D1D1D1" ] && [ "$(pixel 320 264)" = "#F0F0F0" ] && [ "$(pixel 320 298)" = "#F0F0F0" ]
+}
+until_box() {
+  for _ in $(seq 150); do
+    if [ "$1" = shown ]; then box_shown && return 0; else box_shown || return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+text_drawn() {
+  local v
+  v=$(import -window "$win" -crop 120x12+260+246 -colorspace gray -format '%[fx:int(minima*255)]' info: 2>/dev/null)
+  [ -n "$v" ] && [ "$v" -lt 100 ]
+}
+
+# WM_DELETE_WINDOW sent to the window, which is what a window manager does
+# when its close box is pressed (these tests run without one).
+press_close_box() {
+  python3 - "$win" <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+class Msg(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [('xclient', Msg), ('pad', ctypes.c_long * 24)]
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d: sys.exit(1)
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+PY
+}
+
+ends_cleanly() {
+  for _ in $(seq 300); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $gpid 2>/dev/null && fail "$1 did not end the game"
+  wait $gpid; local rc=$?
+  [ $rc -eq 0 ] || fail "exit code $rc after $1"
+  local size
+  size=$(stat -c %s "$work/savedata.dat" 2>/dev/null || echo 0)
+  [ "$size" -ge 433 ] || fail "savedata.dat size $size after $1"
+}
+
 until_face() {
   local p
   for _ in $(seq 150); do
@@ -71,10 +135,6 @@ until_face() {
 }
 
 end_with_esc() {
-  local rc
   xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
-  for _ in $(seq 150); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $gpid 2>/dev/null && fail "Esc did not end the game"
-  wait $gpid; rc=$?
-  [ $rc -eq 0 ] || fail "exit code $rc"
+  ends_cleanly Esc
 }
