@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <string>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "CApplication.h"
 #include "CErrorLog.h"
@@ -51,7 +51,7 @@ CAppMain::~CAppMain() { Save(); }
 void CAppMain::Save() {
     static const char kFile[] = "savedata.dat";
     if (m_SaveData.m_bDamagedUnkept) m_SaveData.m_bDamagedUnkept = !CSaveData::KeepDamaged(kFile);
-    int rc = 0;
+    int rc = -1;  // not tried
     std::string why;
     if (m_SaveData.m_bDamagedUnkept) {
         why = "壊れたファイルの写しを残せないため";
