@@ -1,10 +1,14 @@
 #include "CAppMain.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "CApplication.h"
+#include "CErrorLog.h"
 #include "CFrameRateLayer.h"
 #include "CMySceneFactory.h"
 #include "CTextPlane.h"
@@ -45,10 +49,33 @@ CAppMain::CAppMain() : m_Menu(this) {
 CAppMain::~CAppMain() { Save(); }
 
 void CAppMain::Save() {
-    CByteArchive archive;
-    archive.StartWrite();
-    archive.SerializeObject(m_SaveData);
-    archive.Save("savedata.dat");
+    static const char kFile[] = "savedata.dat";
+    if (m_SaveData.m_bDamagedUnkept) m_SaveData.m_bDamagedUnkept = !CSaveData::KeepDamaged(kFile);
+    int rc = -1;  // not tried
+    std::string why;
+    if (m_SaveData.m_bDamagedUnkept) {
+        why = "壊れたファイルの写しを残せないため";
+    } else {
+        CByteArchive archive;
+        archive.StartWrite();
+        archive.SerializeObject(m_SaveData);
+        rc = archive.Save(kFile);
+        if (rc == 0) return;
+        why = std::strerror(errno);
+    }
+    // The player has to learn that the ranking is not kept: on standard error,
+    // in the error log where it can still be written, and in a box over the
+    // window (after the name entry and at the end of the run alike).
+    const std::string line = std::string("CAppMain::Saveで、") + kFile + "の書き込みに失敗しました。:" +
+                             std::to_string(rc) + " " + why;
+    DebugPrintf("%s", line.c_str());
+    CErrorLog::Write(line);
+    const bool replaced = rc == CByteArchive::kSaveSyncFolder;
+    ShowMessageBox("セーブに失敗しました",
+                   std::string(kFile) + "に書き込めませんでした（" + why + "）。\n" +
+                       (replaced ? std::string("書き込んだ内容がディスクに残ったかは確かめられません。")
+                                 : "今回のランキングは保存されていません。前の" + std::string(kFile) +
+                                       "はそのまま残っています。"));
 }
 
 CGameObject* CAppMain::CreateObject(int type) {

@@ -1,5 +1,17 @@
 #include "CSaveData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "CDataFile.h"
+#include "CErrorLog.h"
+#include "Platform.h"
+
 void CSaveData::Serialize(CByteArchive& ar) {
     ar.ByteVector(m_FlagsA);
     ar.ByteVector(m_FlagsB);
@@ -75,6 +87,65 @@ bool CSaveData::LoadFrom(CByteArchive& archive) {
 void CSaveData::LoadFile(const std::string& file) {
     CByteArchive archive;
     archive.StartWrite();
-    if (archive.Load(file) == 0) LoadFrom(archive);
+    bool taken = archive.Load(file) == 0 && LoadFrom(archive);
+    struct stat st {};
+    if (!taken && lstat(file.c_str(), &st) == 0) m_bDamagedUnkept = !KeepDamaged(file);
     if (m_FlagsB.empty()) Reset();
+}
+
+namespace {
+std::string DamagedName(const std::string& file, int n) {
+    return file + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+}
+
+bool WriteNewFile(const std::string& name, const std::string& bytes) {
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == bytes.size() && fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (!ok) unlink(name.c_str());
+    return ok;
+}
+
+void LogKeep(const std::string& text) {
+    CErrorLog::Write(text);
+    DebugPrintf("%s", text.c_str());
+}
+}  // namespace
+
+bool CSaveData::KeepDamaged(const std::string& file) {
+    CDataFile data;
+    int rc = data.LoadFile(file);
+    struct stat st {};
+    const bool readable = rc == CDataFile::kOk;
+    // Only a file that holds bytes can lose any; a FIFO, device or folder is
+    // left where it is (the save then fails on a folder and replaces the rest).
+    if (!readable && (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+        if (lstat(file.c_str(), &st) == 0)
+            LogKeep("CSaveData::LoadFileで、" + file + "はファイルではないため読み込めませんでした。");
+        return true;
+    }
+    const char* reason = readable ? "が壊れていたため" : "を読み込めなかったため";
+    for (int n = 0; n < 100; ++n) {
+        const std::string keep = DamagedName(file, n);
+        // Neither way ever replaces an earlier kept copy.
+        bool kept = readable ? WriteNewFile(keep, data.Text())
+                             : renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, keep.c_str(), RENAME_NOREPLACE) == 0;
+        if (kept) {
+            LogKeep("CSaveData::LoadFileで、" + file + reason + "、" + keep + "に残しました。");
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int why = errno;
+    LogKeep("CSaveData::LoadFileで、" + file + reason + "残そうとしましたが、できませんでした。:" +
+            std::strerror(why) + "。" + file + "は上書きしません。");
+    return false;
 }

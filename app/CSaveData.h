@@ -19,8 +19,19 @@ public:
     // an empty flags A, a ranking column other than ten rows) leaves this
     // object as it was. Returns true when the content was taken.
     bool LoadFrom(CByteArchive& archive);
-    // The full load of start-up: the file, the fallbacks, the defaults.
+    // The full load of start-up: the file, the fallbacks, the defaults. A
+    // file that is there but does not load is kept aside first (KeepDamaged),
+    // since the next save would replace it.
     void LoadFile(const std::string& file);
+    // Keeps a file that did not load beside itself as "<file>.damaged" (or
+    // ".damaged.1" and on when that name is taken): a copy of its bytes, or
+    // the file itself moved aside when its bytes cannot be read. True once
+    // nothing of it can be lost any more (also when nothing is there, or
+    // nothing that holds bytes); logs what it did.
+    static bool KeepDamaged(const std::string& file);
+    // Set while a damaged file could not be kept aside: it must not be
+    // saved over until KeepDamaged succeeds.
+    bool m_bDamagedUnkept = false;
 
     std::vector<uint8_t> m_FlagsA;
     std::vector<uint8_t> m_FlagsB;

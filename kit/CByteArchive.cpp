@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -30,28 +31,55 @@ int CByteArchive::Load(const std::string& file) {
     return 0;
 }
 
+namespace {
+// errno survives the clean-up calls of a failed step, so the caller can say why.
+int Fail(int code, int fd, const std::string& temp) {
+    int why = errno;
+    if (fd >= 0) close(fd);
+    if (!temp.empty()) unlink(temp.c_str());
+    errno = why;
+    return code;
+}
+
+// The rename is only lasting once the folder that holds both names is on disk.
+int SyncFolderOf(const std::string& file) {
+    size_t slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int rc = fsync(fd);
+    // Some file systems cannot sync a folder at all; the rename is then as
+    // lasting as they make it.
+    if (rc != 0 && (errno == EINVAL || errno == ENOTSUP)) rc = 0;
+    int why = errno;
+    close(fd);
+    errno = why;
+    return rc;
+}
+}  // namespace
+
 int CByteArchive::Save(const std::string& file) const {
-    std::string temp = file + ".new";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return 1;
+    const std::string temp = file + ".new";
+    // A leftover of an interrupted save, or anything planted under the name
+    // (a link into another file, say), is never written through: it goes, and
+    // the temporary file is made afresh beside the save.
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(kSaveCreate, -1, "");
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(kSaveCreate, -1, "");
     size_t done = 0;
     while (done < m_Data.size()) {
         ssize_t n = write(fd, m_Data.data() + done, m_Data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return 2;
+            if (n == 0) errno = EIO;
+            return Fail(kSaveWrite, fd, temp);
         }
         done += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
-        unlink(temp.c_str());
-        return 3;
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        unlink(temp.c_str());
-        return 4;
-    }
+    if (fsync(fd) != 0) return Fail(kSaveWrite, fd, temp);
+    if (close(fd) != 0) return Fail(kSaveWrite, -1, temp);
+    if (std::rename(temp.c_str(), file.c_str()) != 0) return Fail(kSaveRename, -1, temp);
+    if (SyncFolderOf(file) != 0) return kSaveSyncFolder;
     return 0;
 }
 

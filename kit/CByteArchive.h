@@ -24,8 +24,12 @@ public:
     // Reads the whole file as the archive's data; 0 on success.
     int Load(const std::string& file);
     // Writes the data as the file's whole new content. The bytes go to a new
-    // file beside it that is renamed over the old one, so an interrupted write
-    // never leaves a half-written file behind. 0 on success.
+    // file beside it ("<file>.new", always created fresh, never through a
+    // link) that is synced and renamed over the old one, and then the folder
+    // is synced, so an interrupted write never leaves a half-written file
+    // behind. 0 on success, else one of the codes below with errno telling
+    // why; on every failure but the last the old file is untouched.
+    enum { kSaveCreate = 1, kSaveWrite = 2, kSaveRename = 3, kSaveSyncFolder = 4 };
     int Save(const std::string& file) const;
 
     void SerializeObject(CSerializable& object) { object.Serialize(*this); }

@@ -1,31 +1,31 @@
 #include "CDataFile.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "RegularFile.h"
 
 int CDataFile::LoadFile(const std::string& name) {
     m_Data.clear();
     m_nPos = 0;
     m_bLoaded = false;
     if (name.empty()) return kEmptyName;
-    struct stat st {};
-    if (stat(name.c_str(), &st) != 0) return kNotFound;
-    if (!S_ISREG(st.st_mode)) return kNotAFile;
-    if (static_cast<unsigned long long>(st.st_size) > kMaxSize) return kTooLarge;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return kNotFound;
+    kit::RegularFile f;
+    switch (f.Open(name)) {
+    case kit::RegularFile::kOpened:
+        break;
+    case kit::RegularFile::kNotRegular:
+        return kNotAFile;
+    default:
+        return kNotFound;
+    }
+    if (f.Size() > kMaxSize) return kTooLarge;
     try {
-        m_Data.resize(static_cast<size_t>(st.st_size));
+        m_Data.resize(static_cast<size_t>(f.Size()));
     } catch (const std::bad_alloc&) {
-        std::fclose(f);
         return kNoMemory;
     }
-    size_t got = m_Data.empty() ? 0 : std::fread(&m_Data[0], 1, m_Data.size(), f);
-    std::fclose(f);
-    if (got != m_Data.size()) {
+    if (f.Read(m_Data.data(), m_Data.size()) != static_cast<ssize_t>(m_Data.size())) {
         m_Data.clear();
         return kReadError;
     }

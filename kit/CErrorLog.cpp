@@ -1,14 +1,77 @@
 #include "CErrorLog.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 std::function<void(const std::string&)>& Observer() {
     static std::function<void(const std::string&)> observer;
     return observer;
+}
+
+// What this run has written to one ErrorLog.txt. A failure that happens every
+// frame would otherwise fill the disk: its first line is written at once, and
+// repeats only as a running count at 10, 100, 1000, ... times and once more,
+// with the final count, at the end of the run.
+struct RunLog {
+    std::mutex mutex;
+    std::string path;  // the log this run writes to; tests move between folders
+    struct Seen {
+        unsigned long long count = 0;
+        unsigned long long written = 0;  // the count the file last showed
+    };
+    std::unordered_map<std::string, Seen> seen;
+    bool flushAtExit = false;
+};
+
+RunLog& Log() {
+    static RunLog* log = new RunLog;  // never destroyed: the exit flush and late writers need it
+    return *log;
+}
+
+std::string CurrentLogPath() {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return CErrorLog::FileName();
+    return std::string(buf) + "/" + CErrorLog::FileName();
+}
+
+void AppendLine(const std::string& path, const std::string& message) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32], clock[32];
+    std::strftime(date, sizeof date, "%Y/%m/%d", &local);
+    std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::fprintf(f, "%s %s : %s\n", date, clock, message.c_str());
+        std::fclose(f);
+    }
+}
+
+std::string CountLine(const std::string& message, unsigned long long count) {
+    return message + " （この実行で計" + std::to_string(count) + "回）";
+}
+
+void FlushLocked(RunLog& log) {
+    for (auto& [message, seen] : log.seen) {
+        if (seen.count > seen.written) {
+            AppendLine(log.path, CountLine(message, seen.count));
+            seen.written = seen.count;
+        }
+    }
+}
+
+bool IsPowerOfTen(unsigned long long n) {
+    while (n >= 10 && n % 10 == 0) n /= 10;
+    return n == 1;
 }
 }  // namespace
 
@@ -18,16 +81,33 @@ void CErrorLog::SetObserver(std::function<void(const std::string&)> observer) {
 
 void CErrorLog::Write(const std::string& message) {
     if (Observer()) Observer()(message);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[32], clock[32];
-    std::strftime(date, sizeof date, "%Y/%m/%d", &local);
-    std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-    if (std::FILE* f = std::fopen(FileName(), "ab")) {
-        std::fprintf(f, "%s %s : %s\n", date, clock, message.c_str());
-        std::fclose(f);
+    RunLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    const std::string path = CurrentLogPath();
+    if (path != log.path) {
+        FlushLocked(log);
+        log.seen.clear();
+        log.path = path;
     }
+    if (!log.flushAtExit) {
+        log.flushAtExit = true;
+        std::atexit([] { CErrorLog::FlushRepeats(); });
+    }
+    RunLog::Seen& seen = log.seen[message];
+    ++seen.count;
+    if (seen.count == 1) {
+        AppendLine(log.path, message);
+        seen.written = 1;
+    } else if (IsPowerOfTen(seen.count)) {
+        AppendLine(log.path, CountLine(message, seen.count));
+        seen.written = seen.count;
+    }
+}
+
+void CErrorLog::FlushRepeats() {
+    RunLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    FlushLocked(log);
 }
 
 void CErrorLog::Printf(const char* format, ...) {

@@ -132,3 +132,83 @@ TEST(SaveData, SaveReplacesTheFileWhole) {
     EXPECT_EQ(test::ReadFile("savedata.dat"), std::string("\x07\0\0\0", 4));
     EXPECT_FALSE(test::FileExists("savedata.dat.new"));
 }
+
+namespace {
+const char kSaveFailed[] = "CAppMain::Saveで、savedata.datの書き込みに失敗しました。";
+
+struct RunRecord {
+    std::vector<std::string> debug;
+    std::vector<kit::HeadlessBackend::BoxCall> boxes;
+};
+
+RunRecord RunBriefly() {
+    RunRecord r;
+    SetDebugObserver([&r](const std::string& line) { r.debug.push_back(line); });
+    test::RunOptions o;
+    o.maxFrames = 2;
+    r.boxes = test::RunGame(o)->MessageBoxes();
+    SetDebugObserver(nullptr);
+    return r;
+}
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+TEST(SaveData, AFailedSaveAtExitIsReportedAndTheOldFileStays) {
+    test::TempDir dir("sd-fail");
+    test::WriteMinimalData();
+    CSaveData src;
+    src.Reset();
+    src.m_aszName[0] = "KEPT";
+    const std::string old = Saved(src);
+    test::WriteFile("savedata.dat", old);
+    test::WriteFile("savedata.dat.new/inside", "");  // the temporary file cannot be made
+    RunRecord r = RunBriefly();
+    EXPECT_EQ(test::ReadFile("savedata.dat"), old);
+    EXPECT_TRUE(AnyContains(r.debug, kSaveFailed));
+    EXPECT_NE(test::ReadFile("ErrorLog.txt").find(kSaveFailed), std::string::npos);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].caption, "セーブに失敗しました");
+    EXPECT_NE(r.boxes[0].text.find("前のsavedata.datはそのまま残っています"), std::string::npos);
+}
+
+TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
+    test::TempDir dir("sd-keep");
+    test::WriteMinimalData();
+    const std::string first = test::DefaultSaveData().substr(0, 230);
+    const std::string second = "not a save at all";
+    test::WriteFile("savedata.dat", first);
+    RunRecord r = RunBriefly();
+    EXPECT_EQ(test::ReadFile("savedata.dat.damaged"), first);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+    EXPECT_NE(test::ReadFile("ErrorLog.txt").find("savedata.dat.damagedに残しました"), std::string::npos);
+    EXPECT_TRUE(r.boxes.empty());
+
+    // A second damaged file never replaces the first copy.
+    test::WriteFile("savedata.dat", second);
+    RunBriefly();
+    EXPECT_EQ(test::ReadFile("savedata.dat.damaged"), first);
+    EXPECT_EQ(test::ReadFile("savedata.dat.damaged.1"), second);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+
+    // A valid file keeps nothing aside.
+    RunBriefly();
+    EXPECT_FALSE(test::FileExists("savedata.dat.damaged.2"));
+}
+
+TEST(SaveData, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
+    test::TempDir dir("sd-unkept");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat.damaged", "earlier");
+    for (int n = 1; n < 100; ++n) test::WriteFile("savedata.dat.damaged." + std::to_string(n), "earlier");
+    test::WriteFile("savedata.dat", "damaged");
+    RunRecord r = RunBriefly();
+    EXPECT_EQ(test::ReadFile("savedata.dat"), "damaged");
+    EXPECT_EQ(test::ReadFile("savedata.dat.damaged.99"), "earlier");
+    EXPECT_TRUE(AnyContains(r.debug, kSaveFailed));
+    EXPECT_EQ(r.boxes.size(), 1u);
+}

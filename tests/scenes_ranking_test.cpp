@@ -736,6 +736,27 @@ TEST_F(RankingScenes, EntryCommitStoresTheNameSavesAndGoesToTheTitle) {
     EXPECT_EQ(onCommit.m_aszName[9], "RI");
 }
 
+TEST_F(RankingScenes, EntryCommitThatCannotSaveSaysSoAtOnceAndKeepsTheOldFile) {
+    WriteRanking(TenRows());
+    test::WriteFile("savedata.dat.new/inside", "");  // the temporary file cannot be made
+    KeyScript keys = Taps({test::kZ, test::kZ, test::kZ, test::kZ, test::kZ, test::kZ, test::kZ, test::kZ});
+    size_t boxesAfterCommit = 0;
+    int sceneAfter = -1;
+    kit::HeadlessBackend* backend = RunEntry(55000, 5, keys.Length() + 2, [&](kit::HeadlessBackend& b, uint64_t f) {
+        HoldOnly(b, {});
+        if (int k = keys.KeyAt(f)) b.SetKey(k, true);
+        if (f == keys.Length()) {
+            boxesAfterCommit = b.MessageBoxes().size();
+            sceneAfter = SceneNumber();
+        }
+    });
+    EXPECT_EQ(sceneAfter, 0);
+    EXPECT_EQ(boxesAfterCommit, 1u);
+    ASSERT_EQ(backend->MessageBoxes().size(), 2u);  // and once more at exit
+    EXPECT_EQ(backend->MessageBoxes()[0].caption, "セーブに失敗しました");
+    EXPECT_EQ(ReadSave().m_aszName[5], "RF");
+}
+
 TEST_F(RankingScenes, EntryEighthOkCommitsTheDefaultNameAndTheRowMovesWithItsCheckValue) {
     WriteRanking(TenRows());
     // First game: 120000 in the fifth stage cleared, all places left blank.

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <cctype>
-#include <fstream>
 
 #include "AudioReaderPlugin.h"
 #include "CDataFile.h"
@@ -11,6 +10,7 @@
 #include "PluginImage.h"
 #include "SoundLoadGuard.h"
 #include "Platform.h"
+#include "RegularFile.h"
 
 struct PluginLibrary {
     void* handle = nullptr;
@@ -56,11 +56,10 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 }
 
 std::string ReadHead(const std::string& file, size_t n) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
+    kit::RegularFile in(file);
     std::string head(n, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(n));
-    head.resize(static_cast<size_t>(in.gcount()));
+    ssize_t got = in.Read(head.data(), n);
+    head.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return head;
 }
 

@@ -37,6 +37,9 @@ struct World {
         // folder); failed loads log into a log that goes nowhere.
         std::filesystem::create_directories("data/demo");
         std::error_code ec;
+        // Both scenes read the one file each input is written to.
+        std::filesystem::remove("data/demo/ending.txt", ec);
+        std::filesystem::create_symlink("opening.txt", "data/demo/ending.txt", ec);
         if (!std::filesystem::exists(std::filesystem::symlink_status("ErrorLog.txt")))
             std::filesystem::create_symlink("/dev/null", "ErrorLog.txt", ec);
         backend = kit::InstallHeadlessBackend();
@@ -73,17 +76,18 @@ void Play(World& w, Scene& scene, size_t size, bool (*done)(Scene&)) {
     scene.m_lpApp = w.app;
     scene.m_lpSceneSwitcher = &w.switcher;
     scene.OnInit();
-    for (int frame = 0; frame < 2; ++frame) {
-        scene.OnDraw(&w.plane);
-        w.Advance(50000);
-    }
+    scene.OnDraw(&w.plane);
+    w.Advance(50000);
     size_t limit = 2 * (size / 2 + 2) + 4;
     for (size_t i = 0; i < limit && !done(scene); ++i) {
         w.Advance(1500000);
         scene.StepScript();
     }
     if (!done(scene) && !scene.IsWaiting()) std::abort();
-    for (int frame = 0; frame < 4; ++frame) {
+    // Two frames draw the filled ring, the background and a cut-in phase
+    // step; each whole-screen frame costs as much as all the reading, and
+    // the target must keep well above a hundred inputs a second.
+    for (int frame = 0; frame < 2; ++frame) {
         scene.OnDraw(&w.plane);
         w.Advance(50000);
     }
@@ -100,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.app->m_nStage = 99;
     w.app->m_nChara = 0;
     WriteScript("data/demo/opening.txt", data, size);
-    WriteScript("data/demo/ending.txt", data, size);
     {
         CSeneDemo opening;
         Play<CSeneDemo>(w, opening, size, [](CSeneDemo& s) { return s.IsEnded(); });

@@ -1,0 +1,60 @@
+#include "RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kit {
+
+RegularFile::Result RegularFile::Open(const std::string& name) {
+    Close();
+    m_eResult = kMissing;
+    if (name.empty()) {
+        errno = ENOENT;
+        return m_eResult;
+    }
+    // O_NONBLOCK keeps open() of a FIFO without a writer from waiting; O_NOCTTY
+    // keeps a terminal from becoming ours.
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return m_eResult;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_eResult = kNotRegular;
+        errno = EINVAL;
+        return m_eResult;
+    }
+    // Regular files ignore the flag, but nothing later should see it either.
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_nFd = fd;
+    m_nSize = static_cast<unsigned long long>(st.st_size);
+    m_eResult = kOpened;
+    return m_eResult;
+}
+
+void RegularFile::Close() {
+    if (m_nFd >= 0) ::close(m_nFd);
+    m_nFd = -1;
+    m_nSize = 0;
+}
+
+ssize_t RegularFile::Read(void* out, size_t n) {
+    if (m_nFd < 0) return -1;
+    char* p = static_cast<char*>(out);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(m_nFd, p + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace kit

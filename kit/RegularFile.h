@@ -1,0 +1,43 @@
+// Opening the files the game's data names (list files, scripts, pictures,
+// sprite definitions, sounds, music). Only a regular file is ever read: a
+// FIFO or a device would block the game thread in open() or read() for good,
+// and a folder reads as nothing useful, so each of those is a failed load at
+// once. The name is opened without blocking and judged by fstat on the open
+// descriptor, so what is checked is what is read.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace kit {
+
+class RegularFile {
+public:
+    enum Result { kOpened = 0, kMissing, kNotRegular };
+
+    RegularFile() = default;
+    explicit RegularFile(const std::string& name) { Open(name); }
+    ~RegularFile() { Close(); }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    // kMissing also covers a name that cannot be opened at all (no such file,
+    // no permission); errno then says why.
+    Result Open(const std::string& name);
+    void Close();
+    bool IsOpen() const { return m_nFd >= 0; }
+    Result LastResult() const { return m_eResult; }
+    // The size fstat gave when the file was opened.
+    unsigned long long Size() const { return m_nSize; }
+    // Up to n bytes from the current position, retrying interrupted reads;
+    // fewer only at the end of the file. -1 on a read error.
+    ssize_t Read(void* out, size_t n);
+
+private:
+    int m_nFd = -1;
+    Result m_eResult = kMissing;
+    unsigned long long m_nSize = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,142 @@
+// The kit's file layer: only regular files are read from names the data
+// gives, saves never write through what lies at the temporary name, and the
+// error log keeps a recurring failure to a few lines.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "CBGMLoader.h"
+#include "CByteArchive.h"
+#include "CDataFile.h"
+#include "CErrorLog.h"
+#include "CFastPlane.h"
+#include "CPCMReaderFactory.h"
+#include "CSound.h"
+#include "CSpriteChara.h"
+#include "CStreamSound.h"
+#include "support/GameHarness.h"
+
+namespace {
+// A load that blocked in open() or read() would hang the suite for good; the
+// alarm ends the process instead.
+struct HangGuard {
+    HangGuard() { alarm(30); }
+    ~HangGuard() { alarm(0); }
+};
+
+int CountLines(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(DataFiles, AFifoADeviceOrAFolderFailsEveryLoaderAtOnce) {
+    test::TempDir dir("files-special");
+    kit::InstallHeadlessBackend();
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+    test::WriteFile("bgm.txt", "fifo\nfolder\n/dev/zero\n");
+    HangGuard guard;
+    for (const char* name : {"fifo", "folder", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        CDataFile data;
+        EXPECT_EQ(data.LoadFile(name), CDataFile::kNotAFile);
+        EXPECT_FALSE(data.IsLoaded());
+        CFastPlane plane;
+        EXPECT_NE(plane.Load(name), 0);
+        CSpriteChara sprite;
+        EXPECT_NE(sprite.Load(name), 0);
+        CSound sound;
+        EXPECT_NE(sound.Load(name), 0);
+        CPCMReaderFactory factory;
+        CStreamSound stream;
+        EXPECT_NE(stream.Open(name, factory), 0);
+    }
+    CBGMLoader bgm;
+    ASSERT_EQ(bgm.LoadList("bgm.txt"), 0);
+    EXPECT_EQ(bgm.LoadList("fifo"), CDataFile::kNotAFile);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bgm.PlayBGM(i), 1) << "entry " << i;
+
+    test::WriteFile("plain", "a\r\nb");
+    CDataFile data;
+    ASSERT_EQ(data.LoadFile("plain"), CDataFile::kOk);
+    EXPECT_EQ(data.Text(), "a\r\nb");
+    EXPECT_EQ(data.LoadFile("missing"), CDataFile::kNotFound);
+}
+
+TEST(ByteArchiveSave, NothingAtTheTemporaryNameIsWrittenThrough) {
+    test::TempDir dir("files-save");
+    CByteArchive ar;
+    ar.StartWrite();
+    int32_t v = 0x01020304;
+    ar.Int(v);
+    const std::string saved("\x04\x03\x02\x01", 4);
+    struct Case {
+        const char* what;
+        void (*plant)();
+    } cases[] = {
+        {"a link to another file", [] { ASSERT_EQ(symlink("precious", "savedata.dat.new"), 0); }},
+        {"a dangling link", [] { ASSERT_EQ(symlink("nowhere", "savedata.dat.new"), 0); }},
+        {"a stale half-written save", [] { test::WriteFile("savedata.dat.new", "half"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteFile("precious", "keep me");
+        test::WriteFile("savedata.dat", "old");
+        c.plant();
+        ASSERT_EQ(ar.Save("savedata.dat"), 0);
+        EXPECT_EQ(test::ReadFile("precious"), "keep me");
+        struct stat st {};
+        ASSERT_EQ(lstat("savedata.dat", &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(test::ReadFile("savedata.dat"), saved);
+        EXPECT_NE(lstat("savedata.dat.new", &st), 0);
+        EXPECT_FALSE(test::FileExists("nowhere"));
+    }
+}
+
+TEST(ByteArchiveSave, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+    test::TempDir dir("files-save-fail");
+    test::WriteFile("savedata.dat", "old");
+    // Something under the temporary name that cannot be removed.
+    test::WriteFile("savedata.dat.new/inside", "x");
+    CByteArchive ar;
+    ar.StartWrite();
+    int32_t v = 7;
+    ar.Int(v);
+    errno = 0;
+    EXPECT_EQ(ar.Save("savedata.dat"), CByteArchive::kSaveCreate);
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), "old");
+}
+
+TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) {
+    test::TempDir dir("files-log");
+    for (int i = 0; i < 25; ++i) {
+        CErrorLog::Write("sprite set 7 missing");
+        if (i == 3) CErrorLog::Write("picture a.bmp missing");
+        if (i % 12 == 0) CErrorLog::Write("picture b.bmp missing");
+    }
+    std::string log = test::ReadFile("ErrorLog.txt");
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing"), 2);  // the first, and the count at 10
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing （この実行で計10回）"), 1);
+    EXPECT_EQ(CountLines(log, "picture a.bmp missing"), 1);
+    EXPECT_EQ(CountLines(log, "picture b.bmp missing"), 1);
+
+    CErrorLog::FlushRepeats();
+    log = test::ReadFile("ErrorLog.txt");
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing （この実行で計25回）"), 1);
+    EXPECT_EQ(CountLines(log, "picture b.bmp missing （この実行で計3回）"), 1);
+    EXPECT_EQ(CountLines(log, "picture a.bmp missing"), 1);
+    CErrorLog::FlushRepeats();
+    EXPECT_EQ(test::ReadFile("ErrorLog.txt"), log);
+
+    // Another folder's log is another log: its first line is written again.
+    test::TempDir other("files-log-other");
+    CErrorLog::Write("sprite set 7 missing");
+    EXPECT_EQ(CountLines(test::ReadFile("ErrorLog.txt"), "sprite set 7 missing"), 1);
+}
