@@ -4,6 +4,7 @@
 // scenes stay within their buffers and reach their end unless a wait holds
 // them.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,13 @@ struct World {
     World() {
         // The scenes read their scripts from data/demo beside the fuzzer
         // (the fuzzer's own corpus paths are relative, so it stays in its
-        // folder); failed loads log into a log that goes nowhere.
+        // folder); failed loads log into a log that goes nowhere. Started
+        // in a folder that holds the game's own data it would overwrite the
+        // real scripts, so it refuses.
+        if (std::filesystem::exists("data/interface")) {
+            std::fputs("demoscript_fuzz: run it in a scratch folder, not beside the game's data/\n", stderr);
+            std::exit(2);
+        }
         std::filesystem::create_directories("data/demo");
         std::error_code ec;
         // Both scenes read the one file each input is written to.
