@@ -692,22 +692,13 @@ int CFastPlane::Load(const std::string& file, int flag) {
 
 int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
     Release();
-    BmpImage img;
-    int rc = DecodeBmp(static_cast<const uint8_t*>(data), size, img);
+    BmpLayout bmp;
+    int rc = ParseBmp(static_cast<const uint8_t*>(data), size, bmp);
     if (rc != 0) return rc;
-    bool alpha = img.hasAlpha && !(flag & kLoadIgnoreAlpha);
+    bool alpha = !(flag & kLoadIgnoreAlpha) && BmpHasAlpha(bmp);
     int type = alpha ? kTypeBGRA : g_displayType;
-    rc = Create(img.width, img.height, type);
-    if (rc != 0) return rc;
-    for (int y = 0; y < img.height; ++y) {
-        uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
-        const uint32_t* s = img.argb.data() + static_cast<size_t>(y) * img.width;
-        for (int x = 0; x < img.width; ++x) {
-            uint32_t v = s[x];
-            StorePixel(row + static_cast<size_t>(x) * m_nBpp, m_nBpp,
-                       EncodePixel(type, v >> 16 & 255, v >> 8 & 255, v & 255, alpha ? static_cast<int>(v >> 24) : 255));
-        }
-    }
+    Allocate(bmp.width, bmp.height, type);
+    DecodeBmpInto(bmp, type, alpha, m_Pixels.data(), static_cast<size_t>(m_nPitch));
     return 0;
 }
 
