@@ -32,6 +32,8 @@ struct FakeVideo : kit::Backend {
     }
     bool IsFullScreen() const override { return full; }
     int ScreenBpp() const override { return 16; }
+    int presentType = 0;
+    int PresentType() const override { return presentType; }
     void Present(const void* pixels, int w, int h, int pitch, int type) override {
         ++presents;
         lastType = type; lastW = w; lastH = h; lastPitch = pitch;
@@ -145,6 +147,34 @@ TEST(FastDraw, BrightnessScalesThePresentedFrame) {
     draw.OnDraw();
     EXPECT_EQ(FramePixel16(v, 1, 1), 0xFFFF);
     EXPECT_EQ(draw.GetDrawPlane()->GetPixel(1, 1), 0xFFFFu);
+}
+
+// A display that holds 32-bit frames gets the finished 16-bit frame, layers
+// and brightness worked out in 16 bits, widened once.
+TEST(FastDraw, FrameIsWidenedForADisplayThatWantsIt) {
+    FakeVideo* v = Install();
+    v->presentType = 7;
+    CFastDraw draw;
+    ASSERT_EQ(draw.SetDisplay(false, 8, 4, 16), 0);
+    CFastPlane* plane = draw.GetDrawPlane();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) plane->SetPixel(x, y, static_cast<uint32_t>(x * 0x1357 + y * 0x2468) & 0xFFFF);
+    Marker marker;
+    draw.AddLayer(&marker);
+    draw.SetBrightness(100);
+    ASSERT_EQ(draw.OnDraw(), 0);
+    ASSERT_EQ(v->lastType, 7);
+    ASSERT_EQ(v->lastPitch, 8 * 4);
+    CFastPlane* shown = draw.GetPresentPlane();
+    EXPECT_EQ(shown->GetSurfaceType(), 3);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint32_t got;
+            std::memcpy(&got, v->frame.data() + y * v->lastPitch + x * 4, 4);
+            EXPECT_EQ(got, shown->GetPixelARGB(x, y) & 0xFFFFFF) << x << "," << y;
+        }
+    EXPECT_EQ(shown->GetPixel(0, 0), (12u << 11) | (24u << 5) | 12u);  // the layer's white, dimmed in 16 bits
+    draw.RemoveLayer(&marker);
 }
 
 TEST(FastDraw, DisplayChangeKeepsFirstSuccessAndConvertsPlanes) {
