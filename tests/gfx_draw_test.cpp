@@ -7,6 +7,8 @@
 #include "Backend.h"
 #include "CFastDraw.h"
 #include "CFastPlane.h"
+#include "PixelFormat.h"
+#include "XrgbConvert.h"
 
 namespace {
 
@@ -175,6 +177,27 @@ TEST(FastDraw, FrameIsWidenedForADisplayThatWantsIt) {
         }
     EXPECT_EQ(shown->GetPixel(0, 0), (12u << 11) | (24u << 5) | 12u);  // the layer's white, dimmed in 16 bits
     draw.RemoveLayer(&marker);
+}
+
+// Frames widened for the display and captured by the harness: every 16-bit
+// value, and a row of each other type, as the planes themselves decode them.
+TEST(XrgbConvert, EveryTypeMatchesThePlanesOwnDecoding) {
+    for (int type : {3, 4}) {
+        std::vector<uint16_t> all(65536);
+        for (uint32_t i = 0; i < 65536; ++i) all[i] = static_cast<uint16_t>(i);
+        std::vector<uint32_t> out(65536);
+        kitgfx::ConvertToXrgb(type, reinterpret_cast<const uint8_t*>(all.data()), 512, 256, 256, out.data(), 256);
+        for (uint32_t i = 0; i < 65536; ++i)
+            ASSERT_EQ(out[i], kitgfx::DecodePixel(type, i) & 0xFFFFFF) << "type " << type << " value " << i;
+    }
+    for (int type : {5, 6, 7, 8, 10, 11, 12, 13}) {
+        CFastPlane p;
+        ASSERT_EQ(p.Create(7, 2, type), 0);
+        for (int x = 0; x < 7; ++x) p.SetPixel(x, 1, kitgfx::EncodePixel(type, x * 37, 255 - x * 20, x * 11 + 3, 90));
+        std::vector<uint32_t> out(7);
+        kitgfx::ConvertToXrgb(type, p.Pixels() + p.Pitch(), static_cast<size_t>(p.Pitch()), 7, 1, out.data(), 7);
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(out[x], p.GetPixelARGB(x, 1) & 0xFFFFFF) << "type " << type << " x " << x;
+    }
 }
 
 TEST(FastDraw, DisplayChangeKeepsFirstSuccessAndConvertsPlanes) {

@@ -280,36 +280,21 @@ void Row32(Op op, uint32_t* __restrict d, const uint32_t* __restrict s, int n, u
 // Keyed copies of one stretch of a row. A key pixel keeps the destination,
 // so running the select twice over a pixel changes nothing: the last vector
 // may overlap the one before it instead of a scalar tail.
-inline void KeyedRun16(uint16_t* d, const uint16_t* s, int n, uint16_t k) {
+template <class T>
+inline void KeyedRun(T* d, const T* s, int n, T k) {
 #if defined(__SSE2__)
-    if (n >= 8) {
-        const __m128i kv = _mm_set1_epi16(static_cast<short>(k));
+    constexpr int kLanes = 16 / sizeof(T);
+    if (n >= kLanes) {
+        const __m128i kv = sizeof(T) == 2 ? _mm_set1_epi16(static_cast<short>(k)) : _mm_set1_epi32(static_cast<int>(k));
         auto step = [&](int i) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Select(_mm_cmpeq_epi16(sv, kv), dv, sv));
+            __m128i eq = sizeof(T) == 2 ? _mm_cmpeq_epi16(sv, kv) : _mm_cmpeq_epi32(sv, kv);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Select(eq, dv, sv));
         };
         int i = 0;
-        for (; i + 8 <= n; i += 8) step(i);
-        if (i < n) step(n - 8);
-        return;
-    }
-#endif
-    for (int i = 0; i < n; ++i) d[i] = s[i] != k ? s[i] : d[i];
-}
-
-inline void KeyedRun32(uint32_t* d, const uint32_t* s, int n, uint32_t k) {
-#if defined(__SSE2__)
-    if (n >= 4) {
-        const __m128i kv = _mm_set1_epi32(static_cast<int>(k));
-        auto step = [&](int i) {
-            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Select(_mm_cmpeq_epi32(sv, kv), dv, sv));
-        };
-        int i = 0;
-        for (; i + 4 <= n; i += 4) step(i);
-        if (i < n) step(n - 4);
+        for (; i + kLanes <= n; i += kLanes) step(i);
+        if (i < n) step(n - kLanes);
         return;
     }
 #endif
@@ -547,9 +532,9 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
             }
             uint32_t k = useKey ? key : 0xFFFFFFFFu;
             if (fop == Op::Keyed && dbpp == 2)
-                KeyedRun16(reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, static_cast<uint16_t>(key));
+                KeyedRun(reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, static_cast<uint16_t>(key));
             else if (fop == Op::Keyed && dbpp == 4)
-                KeyedRun32(reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(s), n, key);
+                KeyedRun(reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(s), n, key);
             else if (dt == kType565)
                 Row16<F565>(fop, reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, useKey ? key : 0x10000u, p);
             else if (dt == kType555)

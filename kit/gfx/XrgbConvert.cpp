@@ -1,7 +1,6 @@
 #include "XrgbConvert.h"
 
 #include <cstring>
-#include <vector>
 
 #include "PixelFormat.h"
 
@@ -9,15 +8,23 @@ namespace kitgfx {
 
 namespace {
 
-// Every 16-bit value of a type, widened as DecodePixel widens it.
-const uint32_t* Table16(int type) {
-    auto build = [](int t) {
-        std::vector<uint32_t> v(65536);
-        for (uint32_t i = 0; i < 65536; ++i) v[i] = DecodePixel(t, i) & 0xFFFFFF;
-        return v;
-    };
-    static const std::vector<uint32_t> t565 = build(kType565), t555 = build(kType555);
-    return type == kType555 ? t555.data() : t565.data();
+// A 16-bit pixel's high and low bytes widen independently: red comes from
+// the high byte, blue from the low one, and green's widened bits from each
+// byte land on bits of their own. So two tables of 256 (which stay in the
+// first-level cache) give every value exactly as DecodePixel widens it.
+struct Table16 {
+    uint32_t hi[256], lo[256];
+    explicit Table16(int t) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            hi[i] = DecodePixel(t, i << 8) & 0xFFFFFF;
+            lo[i] = DecodePixel(t, i) & 0xFFFFFF;
+        }
+    }
+};
+
+const Table16& TableFor(int type) {
+    static const Table16 t565(kType565), t555(kType555);
+    return type == kType555 || type == kType555A ? t555 : t565;
 }
 
 }  // namespace
@@ -27,13 +34,9 @@ void ConvertToXrgb(int type, const uint8_t* src, size_t srcPitch, int w, int h, 
     for (int y = 0; y < h; ++y, src += srcPitch, dst += dstPitch) {
         switch (type) {
             case kType565: case kType555: case kType565A: case kType555A: {
-                const uint32_t* t = Table16(type == kType555 || type == kType555A ? kType555 : kType565);
+                const Table16& t = TableFor(type);
                 const int bpp = type >= kType565A ? 4 : 2;
-                for (size_t x = 0; x < n; ++x) {
-                    uint16_t p;
-                    std::memcpy(&p, src + x * bpp, 2);
-                    dst[x] = t[p];
-                }
+                for (size_t x = 0; x < n; ++x) dst[x] = t.hi[src[x * bpp + 1]] | t.lo[src[x * bpp]];
                 break;
             }
             case kTypeBGRX: case kTypeBGRA:

@@ -7,8 +7,8 @@
 namespace kitgfx {
 
 // Converts w x h pixels of a plane of the given type (rows srcPitch bytes
-// apart) into dst (rows dstPitch words apart). The 16-bit types go through a
-// table built once; the others are byte moves. Types without colour (8-bit)
+// apart) into dst (rows dstPitch words apart). The 16-bit types go through
+// tables built once; the others are byte moves. Types without colour (8-bit)
 // come out as grey.
 void ConvertToXrgb(int surfaceType, const uint8_t* src, size_t srcPitch, int w, int h, uint32_t* dst,
                    size_t dstPitch);

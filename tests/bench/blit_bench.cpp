@@ -39,16 +39,18 @@ struct Scene {
             }
         dst.SetFillColor(0x404040);
         dst.Clear();
-        Uint32 fmt = type == 3 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-        int bits = type == 3 ? 16 : 32;
-        sdst = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, fmt);
-        ssrc = SDL_CreateRGBSurfaceWithFormat(0, w, h, bits, fmt);
+        sdst = SdlSurface(type, 640, 480);
+        ssrc = SdlSurface(type, w, h);
         Copy(dst, sdst);
         Copy(src, ssrc);
     }
     ~Scene() {
         SDL_FreeSurface(sdst);
         SDL_FreeSurface(ssrc);
+    }
+    static SDL_Surface* SdlSurface(int type, int w, int h) {
+        return SDL_CreateRGBSurfaceWithFormat(0, w, h, type == 3 ? 16 : 32,
+                                              type == 3 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
     }
     static void Copy(CFastPlane& p, SDL_Surface* s) {
         int w, h;
@@ -200,10 +202,8 @@ struct RealScene {
         dst.Create(640, 480, type);
         dst.SetFillColor(0x304050);
         dst.Clear();
-        Uint32 fmt = type == 3 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-        int bits = type == 3 ? 16 : 32;
-        sdst = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, fmt);
-        ssrc = SDL_CreateRGBSurfaceWithFormat(0, w, h, bits, fmt);
+        sdst = Scene::SdlSurface(type, 640, 480);
+        ssrc = Scene::SdlSurface(type, w, h);
         if (!sheet) return;
         Scene::Copy(dst, sdst);
         int bpp = kitgfx::BytesPerPixel(type);
@@ -246,54 +246,44 @@ void RealArgs(benchmark::internal::Benchmark* b) {
 
 const char* RealName(int which) { return which == 0 ? "boss5_body" : which == 1 ? "craft" : "bullet"; }
 
-void OursRealSprite(benchmark::State& st) {
+// One case on a real sprite: the scene made, checked when `check`, set up,
+// then `blit` timed.
+template <class Setup, class Blit>
+void RunReal(benchmark::State& st, bool check, Setup setup, Blit blit) {
     RealScene s(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
     if (!s.sheet) return st.SkipWithError("the game's data is not built");
-    if (!s.Same()) return st.SkipWithError("output differs from SDL's");
+    if (check && !s.Same()) return st.SkipWithError("our output differs from SDL's");
     st.SetLabel(RealName(static_cast<int>(st.range(1))));
+    setup(s);
     for (auto _ : st) {
-        s.dst.BltKeyed(s.sheet, s.x, s.y, &s.rect);
+        blit(s);
         benchmark::ClobberMemory();
     }
     st.SetItemsProcessed(st.iterations() * s.w * s.h);
 }
 
+void OursRealSprite(benchmark::State& st) {
+    RunReal(st, true, [](RealScene&) {}, [](RealScene& s) { s.dst.BltKeyed(s.sheet, s.x, s.y, &s.rect); });
+}
+
 void SdlRleRealSprite(benchmark::State& st) {
-    RealScene s(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
-    if (!s.sheet) return st.SkipWithError("the game's data is not built");
-    if (!s.Same()) return st.SkipWithError("output differs from ours");
-    st.SetLabel(RealName(static_cast<int>(st.range(1))));
-    for (auto _ : st) {
-        s.SdlBlit();
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * s.w * s.h);
+    RunReal(st, true, [](RealScene&) {}, [](RealScene& s) { s.SdlBlit(); });
 }
 
 // The same frames blended at half strength: ours against SDL's key + alpha
 // modulation on the RLE surface.
 void OursRealSpriteBlend(benchmark::State& st) {
-    RealScene s(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
-    if (!s.sheet) return st.SkipWithError("the game's data is not built");
-    st.SetLabel(RealName(static_cast<int>(st.range(1))));
-    for (auto _ : st) {
-        s.dst.BltBlendKeyed(s.sheet, s.x, s.y, 128, &s.rect);
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * s.w * s.h);
+    RunReal(st, false, [](RealScene&) {}, [](RealScene& s) { s.dst.BltBlendKeyed(s.sheet, s.x, s.y, 128, &s.rect); });
 }
 
 void SdlRleRealSpriteBlend(benchmark::State& st) {
-    RealScene s(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
-    if (!s.sheet) return st.SkipWithError("the game's data is not built");
-    st.SetLabel(RealName(static_cast<int>(st.range(1))));
-    SDL_SetSurfaceBlendMode(s.ssrc, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceAlphaMod(s.ssrc, 128);
-    for (auto _ : st) {
-        s.SdlBlit();
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * s.w * s.h);
+    RunReal(
+        st, false,
+        [](RealScene& s) {
+            SDL_SetSurfaceBlendMode(s.ssrc, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceAlphaMod(s.ssrc, 128);
+        },
+        [](RealScene& s) { s.SdlBlit(); });
 }
 
 }  // namespace
