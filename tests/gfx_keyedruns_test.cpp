@@ -100,17 +100,17 @@ TEST(KeyedRuns, RepeatedBlitsOfRealSpritesMatchTheFirst) {
     }
 }
 
-// A small picture with runs at both ends, drawn often enough to keep its runs,
+// A picture of long runs (worth keeping), drawn often enough to keep them,
 // then changed in every way a picture can change.
 TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
     const int type = 3;
     CFastPlane src;
-    src.Create(48, 6, type);
+    src.Create(240, 6, type);
     const uint32_t key = src.GetColorKeyPixel();
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 48; ++x)
-            src.SetPixel(x, y, (x / 5 + y) % 3 == 0 ? key : kitgfx::EncodePixel(type, x * 5, y * 40, 90));
-    const KitRect whole{0, 0, 48, 6};
+        for (int x = 0; x < 240; ++x)
+            src.SetPixel(x, y, (x / 40 + y) % 3 == 0 ? key : kitgfx::EncodePixel(type, x, y * 40, 90));
+    const KitRect whole{0, 0, 240, 6};
 
     auto check = [&](const char* what) {
         CFastPlane warm, got, want;
@@ -134,12 +134,12 @@ TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
     src.Unlock();
     check("written through Lock");
 
-    src.SetPixel(20, 2, 0x4321);
+    src.SetPixel(50, 2, 0x4321);
     src.SetPixel(25, 2, key);
     check("SetPixel");
 
     src.SetFillColor(0x00FF00);
-    src.Clear(30, 0, 40, 6);
+    src.Clear(30, 0, 90, 6);
     check("Clear");
 
     CFastPlane patch;

@@ -605,7 +605,7 @@ void CFastPlane::Allocate(int width, int height, int surfaceType) {
 }
 
 bool CFastPlane::BuildSpans() {
-    if (m_bSpansValid) return true;
+    if (m_bSpansValid) return m_bSpansPay;
     if (++m_nKeyedSinceTouch < 2) return false;
     const uint32_t key = GetColorKeyPixel();
     const int blocks = (m_nWidth + kSpanBlock - 1) / kSpanBlock;
@@ -642,13 +642,18 @@ bool CFastPlane::BuildSpans() {
     m_SpanRow[m_nHeight] = static_cast<uint32_t>(m_SpanRuns.size());
     m_nSpanBlocks = blocks;
     m_bSpansValid = true;
-    return true;
+    // A speckled picture has runs of a pixel or two: walking them costs more
+    // than the vector kernels' pass over whole rows.
+    m_bSpansPay = m_SpanRuns.size() / 2 * 24 <= static_cast<size_t>(m_nWidth) * m_nHeight;
+    if (!m_bSpansPay) decltype(m_SpanRuns)().swap(m_SpanRuns);
+    return m_bSpansPay;
 }
 
 void CFastPlane::Release() {
     Touch();
-    m_SpanRow.clear();
-    m_SpanRuns.clear();
+    decltype(m_SpanRow)().swap(m_SpanRow);
+    decltype(m_SpanRuns)().swap(m_SpanRuns);
+    decltype(m_SpanBlock)().swap(m_SpanBlock);
     m_Pixels.clear();
     m_Pixels.shrink_to_fit();
     m_nWidth = m_nHeight = m_nPitch = m_nType = m_nBpp = 0;

@@ -182,6 +182,7 @@ private:
     std::vector<uint16_t> m_SpanBlock;  // per row and block of columns: its first run
     int m_nSpanBlocks = 0;
     bool m_bSpansValid = false;
+    bool m_bSpansPay = false;  // the runs are long enough to be worth walking
     int m_nKeyedSinceTouch = 0;
     bool m_bKey = true;
     uint8_t m_KeyR = 255, m_KeyG = 0, m_KeyB = 255;
