@@ -511,6 +511,21 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
             }
             return 0;
         }
+        if (fop == Op::Keyed && !span.scaled && dbpp != 1) {
+            // Small sprites: the rows are a vector or two each, so nothing
+            // but the select runs per row.
+            const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(span.srcTop + span.skipY) * sp +
+                                  static_cast<size_t>(span.srcLeft + span.skipX) * sbpp;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dp + static_cast<size_t>(span.dstX) * dbpp;
+            for (int j = 0; j < span.height; ++j, srow += sp, drow += dp) {
+                if (dbpp == 2)
+                    KeyedRun(reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(srow), n, static_cast<uint16_t>(key));
+                else
+                    KeyedRun(reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(srow), n, key);
+            }
+            return 0;
+        }
         if (span.scaled && tmp.size() < static_cast<size_t>(n) * dbpp) tmp.resize(static_cast<size_t>(n) * dbpp);
         int lastSy = -1;
         for (int j = 0; j < span.height; ++j) {
@@ -531,11 +546,7 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
                 s = srow + static_cast<size_t>(span.srcLeft + span.skipX) * sbpp;
             }
             uint32_t k = useKey ? key : 0xFFFFFFFFu;
-            if (fop == Op::Keyed && dbpp == 2)
-                KeyedRun(reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, static_cast<uint16_t>(key));
-            else if (fop == Op::Keyed && dbpp == 4)
-                KeyedRun(reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(s), n, key);
-            else if (dt == kType565)
+            if (dt == kType565)
                 Row16<F565>(fop, reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, useKey ? key : 0x10000u, p);
             else if (dt == kType555)
                 Row16<F555>(fop, reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(s), n, useKey ? key : 0x10000u, p);
