@@ -1,6 +1,9 @@
 #include "XrgbConvert.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "PixelFormat.h"
 
@@ -27,6 +30,32 @@ const Table16& TableFor(int type) {
     return type == kType555 || type == kType555A ? t555 : t565;
 }
 
+// The back plane's own type, eight pixels at a time with the same widening;
+// returns how many were done.
+size_t Widen565(const uint8_t* src, uint32_t* dst, size_t n) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
+    for (; x + 8 <= n; x += 8) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 2));
+        __m128i r = _mm_and_si128(_mm_srli_epi16(p, 11), m5);
+        __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), m6);
+        __m128i b = _mm_and_si128(p, m5);
+        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        g = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+        b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_unpacklo_epi16(gb, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_unpackhi_epi16(gb, r));
+    }
+#else
+    (void)src;
+    (void)dst;
+    (void)n;
+#endif
+    return x;
+}
+
 }  // namespace
 
 void ConvertToXrgb(int type, const uint8_t* src, size_t srcPitch, int w, int h, uint32_t* dst, size_t dstPitch) {
@@ -36,7 +65,8 @@ void ConvertToXrgb(int type, const uint8_t* src, size_t srcPitch, int w, int h, 
             case kType565: case kType555: case kType565A: case kType555A: {
                 const Table16& t = TableFor(type);
                 const int bpp = type >= kType565A ? 4 : 2;
-                for (size_t x = 0; x < n; ++x) dst[x] = t.hi[src[x * bpp + 1]] | t.lo[src[x * bpp]];
+                size_t x = type == kType565 ? Widen565(src, dst, n) : 0;
+                for (; x < n; ++x) dst[x] = t.hi[src[x * bpp + 1]] | t.lo[src[x * bpp]];
                 break;
             }
             case kTypeBGRX: case kTypeBGRA:

@@ -2,6 +2,9 @@
 // pictures, and memcpy of the same bytes as the limit. A sprite is blitted
 // onto a 640x480 plane; about a third of its pixels are the colour key.
 //
+// PresentWiden: the finished frame widened to 32 bits, ours against SDL's
+// conversion.
+//
 // RealSprite: the game's own sprites (boss 5's body, the craft, a bullet) cut
 // from their sheets, against SDL holding the same frame the way an SDL game
 // holds a sprite: a surface of its own with the key and RLE acceleration.
@@ -18,6 +21,7 @@
 
 #include "CFastPlane.h"
 #include "PixelFormat.h"
+#include "XrgbConvert.h"
 
 namespace {
 
@@ -286,8 +290,26 @@ void SdlRleRealSpriteBlend(benchmark::State& st) {
         [](RealScene& s) { s.SdlBlit(); });
 }
 
+// The finished 640 x 480 frame widened to the renderer's 32-bit format: ours,
+// and SDL converting it as its upload of a 16-bit texture does.
+void PresentWiden(benchmark::State& st) {
+    Scene s(3, 640, 480);
+    std::vector<uint32_t> out(640 * 480);
+    for (auto _ : st) {
+        if (st.range(0) == 0)
+            kitgfx::ConvertToXrgb(3, s.src.Pixels(), static_cast<size_t>(s.src.Pitch()), 640, 480, out.data(), 640);
+        else
+            SDL_ConvertPixels(640, 480, SDL_PIXELFORMAT_RGB565, s.src.Pixels(), s.src.Pitch(), SDL_PIXELFORMAT_XRGB8888,
+                              out.data(), 640 * 4);
+        benchmark::ClobberMemory();
+    }
+    st.SetLabel(st.range(0) == 0 ? "ours" : "SDL_ConvertPixels");
+    st.SetItemsProcessed(st.iterations() * 640 * 480);
+}
+
 }  // namespace
 
+BENCHMARK(PresentWiden)->Arg(0)->Arg(1);
 BENCHMARK(OursRealSprite)->Apply(RealArgs);
 BENCHMARK(SdlRleRealSprite)->Apply(RealArgs);
 BENCHMARK(OursRealSpriteBlend)->Apply(RealArgs);
