@@ -66,6 +66,9 @@ public:
     virtual int ScreenBpp() const = 0;
     // The finished frame: surfaceType is the kit's plane type (3 RGB565, 7 32-bit).
     virtual void Present(const void* pixels, int width, int height, int pitch, int surfaceType) = 0;
+    // The plane type the display holds natively (the draw device converts
+    // the frame to it once, itself), or 0 when every type is as good.
+    virtual int PresentType() const { return 0; }
     virtual void RaiseWindow() {}
 
     // Messages and input. PumpEvents drains the platform's queue; the close box

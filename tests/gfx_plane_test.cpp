@@ -142,6 +142,46 @@ TEST(PlaneLoad, EveryDepthAndLayoutReadsTheSamePicture) {
     EXPECT_EQ(p1.GetPixel(1, 1), 0xFFFFFFu);
 }
 
+// Each depth decodes straight into each back-plane type: the same pixels as
+// the 32-bit load converted, and the spare bytes at the row ends zero.
+TEST(PlaneLoad, EveryDepthIntoEveryBackPlaneType) {
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 15; ++i) colours.push_back(0xFF000000u | (i * 0x1F3A57u & 0xFFFFFF));
+    BmpFixture s24; s24.width = 5; s24.height = 3; s24.pixels = colours;
+    BmpFixture s16 = s24; s16.bits = 16; s16.compression = 3; s16.masks = {0xF800, 0x7E0, 0x1F};
+    BmpFixture s32 = s24; s32.bits = 32;
+    BmpFixture s8 = s24; s8.bits = 8;
+    for (int i = 0; i < 15; ++i) { s8.palette.push_back(colours[i] & 0xFFFFFF); s8.pixels[i] = i; }
+    BmpFixture s4 = s8; s4.bits = 4;
+    for (const BmpFixture* f : {&s24, &s16, &s32, &s8, &s4}) {
+        auto bytes = MakeBmp(*f);
+        // Held as type 12, which no display change below touches.
+        CFastPlane want;
+        {
+            DisplayType32 d32;
+            ASSERT_EQ(want.LoadFromMemory(bytes.data(), bytes.size()), 0);
+            want.ConvertTo(12);
+        }
+        for (int type : {2, 3, 4, 5, 6, 7, 8, 10, 11, 13}) {
+            SCOPED_TRACE(testing::Message() << "bits " << f->bits << " into type " << type);
+            CFastPlane::SetDisplayType(type);
+            CFastPlane got, conv;
+            ASSERT_EQ(got.LoadFromMemory(bytes.data(), bytes.size()), 0);
+            ASSERT_EQ(got.GetSurfaceType(), type);
+            conv.Create(5, 3, 12);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 5; ++x) conv.SetPixel(x, y, want.GetPixel(x, y));
+            conv.ConvertTo(type);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 5; ++x) EXPECT_EQ(got.GetPixel(x, y), conv.GetPixel(x, y)) << x << "," << y;
+                const int used = 5 * kitgfx::BytesPerPixel(type);
+                for (int i = used; i < got.Pitch(); ++i) EXPECT_EQ(got.Pixels()[y * got.Pitch() + i], 0);
+            }
+        }
+        CFastPlane::SetDisplayType(3);
+    }
+}
+
 TEST(PlaneLoad, IntoRgb565AndKeyedByMagenta) {
     BmpFixture s; s.pixels = {0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
     auto bytes = MakeBmp(s);

@@ -5,38 +5,27 @@
 #include <cstring>
 
 #include "CFastPlane.h"
+#include "PixelFormat.h"
 
 namespace {
 
 uint32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
 uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-// One channel of a bit-field pixel, widened or narrowed to 8 bits.
-struct Field {
-    uint32_t mask = 0;
-    int shift = 0, bits = 0;
-    bool Set(uint32_t m) {
-        mask = m;
-        if (!m) return true;
-        shift = std::countr_zero(m);
-        bits = std::popcount(m);
-        // The mask must be one contiguous run of bits.
-        uint64_t run = static_cast<uint64_t>(m) >> shift;
-        return (run & (run + 1)) == 0;
-    }
-    int Get(uint32_t px, int absent) const {
-        if (!mask) return absent;
-        uint32_t v = (px & mask) >> shift;
-        if (bits >= 8) return static_cast<int>(v >> (bits - 8));
-        uint32_t maxv = (1u << bits) - 1;
-        return static_cast<int>((v * 255 + maxv / 2) / maxv);
-    }
-};
-
 }  // namespace
 
-int DecodeBmp(const uint8_t* data, size_t size, BmpImage& out) {
-    out = BmpImage();
+bool BmpField::Set(uint32_t m) {
+    mask = m;
+    if (!m) return true;
+    shift = std::countr_zero(m);
+    bits = std::popcount(m);
+    // The mask must be one contiguous run of bits.
+    uint64_t run = static_cast<uint64_t>(m) >> shift;
+    return (run & (run + 1)) == 0;
+}
+
+int ParseBmp(const uint8_t* data, size_t size, BmpLayout& out) {
+    out = BmpLayout();
     if (!data || size < 14 + 12) return CFastPlane::kErrBadHeader;
     if (data[0] != 'B' || data[1] != 'M') return CFastPlane::kErrBadHeader;
     uint32_t offBits = U32(data + 10);
@@ -70,7 +59,10 @@ int DecodeBmp(const uint8_t* data, size_t size, BmpImage& out) {
 
     // Bit fields: inside a 52+ byte header, else the 12 (16) bytes behind a
     // 40-byte one.
-    Field fr, fg, fb, fa;
+    BmpField& fr = out.r;
+    BmpField& fg = out.g;
+    BmpField& fb = out.b;
+    BmpField& fa = out.a;
     bool alphaMask = false;
     size_t tableAt = 14 + hsize;
     if (compression == 3 || compression == 6) {
@@ -99,7 +91,7 @@ int DecodeBmp(const uint8_t* data, size_t size, BmpImage& out) {
         return CFastPlane::kErrUnsupported;  // RLE4/RLE8, JPEG, PNG, CMYK...
     }
 
-    uint32_t palette[256] = {};
+    uint32_t* palette = out.palette;
     if (bits <= 8) {
         uint32_t maxColors = 1u << bits;
         size_t entry = core ? 3 : 4;
@@ -122,48 +114,107 @@ int DecodeBmp(const uint8_t* data, size_t size, BmpImage& out) {
     if (offBits > size) return CFastPlane::kErrTruncated;
     if (static_cast<int64_t>(size - offBits) < stride * (height - 1) + lastRow) return CFastPlane::kErrTruncated;
 
-    int w = static_cast<int>(width), hgt = static_cast<int>(height);
-    out.argb.resize(static_cast<size_t>(w) * hgt);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.bits = bits;
+    out.topDown = topDown;
+    out.pixels = data + offBits;
+    out.stride = static_cast<size_t>(stride);
+    out.alphaMask = alphaMask;
+    return 0;
+}
+
+bool BmpHasAlpha(const BmpLayout& bmp) {
+    if (!bmp.alphaMask || (bmp.bits != 16 && bmp.bits != 32)) return false;
     bool anyTranslucent = false, anyVisible = false;
-    for (int y = 0; y < hgt; ++y) {
-        const uint8_t* row = data + offBits + stride * (topDown ? y : hgt - 1 - y);
-        uint32_t* dst = out.argb.data() + static_cast<size_t>(y) * w;
-        switch (bits) {
-            case 1:
-                for (int x = 0; x < w; ++x) dst[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
-                break;
-            case 4:
-                for (int x = 0; x < w; ++x) dst[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
-                break;
-            case 8:
-                for (int x = 0; x < w; ++x) dst[x] = palette[row[x]];
-                break;
-            case 24:
-                for (int x = 0; x < w; ++x) {
-                    const uint8_t* p = row + x * 3;
-                    dst[x] = 0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
-                }
-                break;
-            default: {
-                int n = bits / 8;
-                for (int x = 0; x < w; ++x) {
-                    uint32_t px = n == 2 ? U16(row + x * 2) : U32(row + x * 4);
-                    int a = fa.Get(px, 255);
-                    if (alphaMask) {
-                        if (a < 255) anyTranslucent = true;
-                        if (a > 0) anyVisible = true;
-                    }
-                    dst[x] = static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(fr.Get(px, 0)) << 16 |
-                             static_cast<uint32_t>(fg.Get(px, 0)) << 8 | static_cast<uint32_t>(fb.Get(px, 0));
-                }
-                break;
+    for (int y = 0; y < bmp.height; ++y) {
+        const uint8_t* row = bmp.Row(y);
+        for (int x = 0; x < bmp.width; ++x) {
+            int a = bmp.a.Get(bmp.bits == 16 ? U16(row + x * 2) : U32(row + x * 4), 255);
+            if (a < 255) anyTranslucent = true;
+            if (a > 0) anyVisible = true;
+        }
+        if (anyTranslucent && anyVisible) return true;
+    }
+    return false;
+}
+
+namespace {
+
+using namespace kitgfx;
+
+template <int T>
+constexpr int kBpp = T == 2 ? 1 : (T == 3 || T == 4) ? 2 : (T == 5 || T == 6) ? 3 : 4;
+
+template <int T>
+inline void Put(uint8_t* p, uint32_t v) {
+    if constexpr (kBpp<T> == 1) p[0] = static_cast<uint8_t>(v);
+    else if constexpr (kBpp<T> == 2) { uint16_t s = static_cast<uint16_t>(v); std::memcpy(p, &s, 2); }
+    else if constexpr (kBpp<T> == 3) { p[0] = v & 255; p[1] = (v >> 8) & 255; p[2] = (v >> 16) & 255; }
+    else std::memcpy(p, &v, 4);
+}
+
+template <int T>
+inline uint32_t Encode(uint32_t argb, bool keepAlpha) {
+    return EncodePixel(T, argb >> 16 & 255, argb >> 8 & 255, argb & 255, keepAlpha ? static_cast<int>(argb >> 24) : 255);
+}
+
+// One loop per pairing of file depth and plane type: the pixel's format is
+// settled before the first pixel.
+template <int T>
+void Decode(const BmpLayout& bmp, bool keepAlpha, uint8_t* dst, size_t pitch) {
+    const int w = bmp.width;
+    if (bmp.bits <= 8) {
+        // The palette is encoded once; each pixel is then one look-up.
+        uint32_t pal[256];
+        for (int i = 0; i < 256; ++i) pal[i] = Encode<T>(bmp.palette[i], false);
+        for (int y = 0; y < bmp.height; ++y, dst += pitch) {
+            const uint8_t* row = bmp.Row(y);
+            switch (bmp.bits) {
+                case 1: for (int x = 0; x < w; ++x) Put<T>(dst + x * kBpp<T>, pal[(row[x >> 3] >> (7 - (x & 7))) & 1]); break;
+                case 4: for (int x = 0; x < w; ++x) Put<T>(dst + x * kBpp<T>, pal[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]); break;
+                default: for (int x = 0; x < w; ++x) Put<T>(dst + x * kBpp<T>, pal[row[x]]); break;
             }
         }
+        return;
     }
-    out.width = w;
-    out.height = hgt;
-    out.hasAlpha = alphaMask && anyTranslucent && anyVisible;
-    if (alphaMask && !out.hasAlpha)
-        for (auto& p : out.argb) p |= 0xFF000000u;
-    return 0;
+    if (bmp.bits == 24) {
+        for (int y = 0; y < bmp.height; ++y, dst += pitch) {
+            const uint8_t* p = bmp.Row(y);
+            uint8_t* d = dst;
+            for (int x = 0; x < w; ++x, p += 3, d += kBpp<T>)
+                Put<T>(d, EncodePixel(T, p[2], p[1], p[0], 255));
+        }
+        return;
+    }
+    // Bit fields; without an alpha channel in use the pixels are opaque.
+    const bool alpha = keepAlpha && bmp.alphaMask;
+    const int n = bmp.bits / 8;
+    for (int y = 0; y < bmp.height; ++y, dst += pitch) {
+        const uint8_t* row = bmp.Row(y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t px = n == 2 ? U16(row + x * 2) : U32(row + x * 4);
+            Put<T>(dst + x * kBpp<T>, EncodePixel(T, bmp.r.Get(px, 0), bmp.g.Get(px, 0), bmp.b.Get(px, 0),
+                                                   alpha ? bmp.a.Get(px, 255) : 255));
+        }
+    }
+}
+
+}  // namespace
+
+void DecodeBmpInto(const BmpLayout& bmp, int surfaceType, bool keepAlpha, uint8_t* dst, size_t pitch) {
+    switch (surfaceType) {
+        case 2: Decode<2>(bmp, keepAlpha, dst, pitch); break;
+        case 3: Decode<3>(bmp, keepAlpha, dst, pitch); break;
+        case 4: Decode<4>(bmp, keepAlpha, dst, pitch); break;
+        case 5: Decode<5>(bmp, keepAlpha, dst, pitch); break;
+        case 6: Decode<6>(bmp, keepAlpha, dst, pitch); break;
+        case 7: Decode<7>(bmp, keepAlpha, dst, pitch); break;
+        case 8: Decode<8>(bmp, keepAlpha, dst, pitch); break;
+        case 10: Decode<10>(bmp, keepAlpha, dst, pitch); break;
+        case 11: Decode<11>(bmp, keepAlpha, dst, pitch); break;
+        case 12: Decode<12>(bmp, keepAlpha, dst, pitch); break;
+        case 13: Decode<13>(bmp, keepAlpha, dst, pitch); break;
+        default: break;
+    }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Backend.h"
+#include "XrgbConvert.h"
 
 CDrawLayer::~CDrawLayer() = default;
 
@@ -79,7 +80,18 @@ int CFastDraw::OnDraw(const KitRect* rect, bool layers) {
     if (m_PresentPlane.Lock(&px, &pitch) != 0) return 1;
     int w, h;
     m_PresentPlane.GetSize(w, h);
-    kit::GetBackend().Present(px, w, h, pitch, m_PresentPlane.GetSurfaceType());
+    kit::Backend& be = kit::GetBackend();
+    const int want = be.PresentType(), type = m_PresentPlane.GetSurfaceType();
+    if (want == 7 && type != 7) {
+        // The layers and the brightness stay in the game's own type; the
+        // frame changes format once, here, instead of inside the upload.
+        m_Frame.resize(static_cast<size_t>(w) * h);
+        kitgfx::ConvertToXrgb(type, static_cast<const uint8_t*>(px), static_cast<size_t>(pitch), w, h, m_Frame.data(),
+                              static_cast<size_t>(w));
+        be.Present(m_Frame.data(), w, h, w * 4, 7);
+    } else {
+        be.Present(px, w, h, pitch, type);
+    }
     m_PresentPlane.Unlock();
     return 0;
 }

@@ -2,6 +2,7 @@
 // and presenting a finished frame (with the layers over it and the
 // brightness applied) through the backend.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "CDrawLayer.h"
@@ -57,6 +58,7 @@ private:
 
     CFastPlane m_DrawPlane;
     CFastPlane m_PresentPlane;
+    std::vector<uint32_t> m_Frame;  // the presented frame, when the display wants another type
     std::vector<CDrawLayer*> m_Layers;
     bool m_bHasDirectDraw = false;
     bool m_bFullScreen = false;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -276,6 +277,30 @@ void Row32(Op op, uint32_t* __restrict d, const uint32_t* __restrict s, int n, u
     }
 }
 
+// Keyed copies of one stretch of a row. A key pixel keeps the destination,
+// so running the select twice over a pixel changes nothing: the last vector
+// may overlap the one before it instead of a scalar tail.
+template <class T>
+inline void KeyedRun(T* d, const T* s, int n, T k) {
+#if defined(__SSE2__)
+    constexpr int kLanes = 16 / sizeof(T);
+    if (n >= kLanes) {
+        const __m128i kv = sizeof(T) == 2 ? _mm_set1_epi16(static_cast<short>(k)) : _mm_set1_epi32(static_cast<int>(k));
+        auto step = [&](int i) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            __m128i eq = sizeof(T) == 2 ? _mm_cmpeq_epi16(sv, kv) : _mm_cmpeq_epi32(sv, kv);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Select(eq, dv, sv));
+        };
+        int i = 0;
+        for (; i + kLanes <= n; i += kLanes) step(i);
+        if (i < n) step(n - kLanes);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) d[i] = s[i] != k ? s[i] : d[i];
+}
+
 // ---- the general path: rows of 0xAARRGGBB ----------------------------------
 // Source pixels decoded; for the keyed operations a key pixel gets alpha 0.
 template <int T>
@@ -412,6 +437,7 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
     KitRect sr = srcRect ? *srcRect : KitRect{0, 0, src->m_nWidth, src->m_nHeight};
     BlitSpan span;
     if (!ClipBlit(sr, src->m_nWidth, src->m_nHeight, x, y, dstSize, dst->m_Clip, clip, span)) return 0;
+    dst->Touch();
 
     // A plane drawn onto itself reads from a copy, so overlapping rows stay intact.
     std::unique_ptr<CFastPlane> holder;
@@ -457,6 +483,47 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
                             static_cast<size_t>(span.dstX) * dbpp;
             const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
             for (int j = 0; j < span.height; ++j, srow += sp, drow += dp) std::memcpy(drow, srow, bytes);
+            return 0;
+        }
+        // Narrow frames (bullets, small effects) go faster through the
+        // vector kernels alone than through their runs.
+        if (useKey && !span.scaled && dbpp != 1 && n >= 32 && src->BuildSpans()) {
+            const int c0 = span.srcLeft + span.skipX;
+            const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(span.srcTop + span.skipY) * sp;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dp +
+                            static_cast<size_t>(span.dstX) * dbpp;
+            auto each = [&](auto run) {
+                src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b) {
+                    run(drow + j * dp + static_cast<size_t>(a - c0) * dbpp, srow + j * sp + static_cast<size_t>(a) * dbpp, b - a);
+                });
+            };
+            if (fop == Op::Keyed) {
+                each([&](uint8_t* d, const uint8_t* s, int len) { std::memcpy(d, s, static_cast<size_t>(len) * dbpp); });
+            } else if (dbpp == 2) {
+                if (dt == kType565) {
+                    each([&](uint8_t* d, const uint8_t* s, int len) { Row16<F565>(fop, reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), len, key, p); });
+                } else {
+                    each([&](uint8_t* d, const uint8_t* s, int len) { Row16<F555>(fop, reinterpret_cast<uint16_t*>(d), reinterpret_cast<const uint16_t*>(s), len, key, p); });
+                }
+            } else {
+                each([&](uint8_t* d, const uint8_t* s, int len) { Row32(fop, reinterpret_cast<uint32_t*>(d), reinterpret_cast<const uint32_t*>(s), len, key, p); });
+            }
+            return 0;
+        }
+        if (fop == Op::Keyed && !span.scaled && dbpp != 1) {
+            // Small sprites: the rows are a vector or two each, so nothing
+            // but the select runs per row.
+            const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(span.srcTop + span.skipY) * sp +
+                                  static_cast<size_t>(span.srcLeft + span.skipX) * sbpp;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dp + static_cast<size_t>(span.dstX) * dbpp;
+            for (int j = 0; j < span.height; ++j, srow += sp, drow += dp) {
+                if (dbpp == 2)
+                    KeyedRun(reinterpret_cast<uint16_t*>(drow), reinterpret_cast<const uint16_t*>(srow), n, static_cast<uint16_t>(key));
+                else
+                    KeyedRun(reinterpret_cast<uint32_t*>(drow), reinterpret_cast<const uint32_t*>(srow), n, key);
+            }
             return 0;
         }
         if (span.scaled && tmp.size() < static_cast<size_t>(n) * dbpp) tmp.resize(static_cast<size_t>(n) * dbpp);
@@ -529,18 +596,75 @@ int CFastPlane::Create(int width, int height, int surfaceType) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         static_cast<int64_t>(width) * height > kBmpMaxPixels)
         return kErrBadSize;
+    Allocate(width, height, surfaceType);
+    std::memset(m_Pixels.data(), 0, m_Pixels.size());
+    return 0;
+}
+
+void CFastPlane::Allocate(int width, int height, int surfaceType) {
     Release();
     m_nType = surfaceType;
     m_nBpp = BytesPerPixel(surfaceType);
     m_nWidth = width;
     m_nHeight = height;
     m_nPitch = (width * m_nBpp + 3) & ~3;
-    m_Pixels.assign(static_cast<size_t>(m_nPitch) * height, 0);
+    m_Pixels.resize(static_cast<size_t>(m_nPitch) * height);
+    const size_t used = static_cast<size_t>(width) * m_nBpp;
+    if (used != static_cast<size_t>(m_nPitch))
+        for (int y = 0; y < height; ++y) std::memset(m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + used, 0, m_nPitch - used);
     m_Clip = KitRect{0, 0, width, height};
-    return 0;
+}
+
+bool CFastPlane::BuildSpans() {
+    if (m_bSpansValid) return m_bSpansPay;
+    if (++m_nKeyedSinceTouch < 2) return false;
+    const uint32_t key = GetColorKeyPixel();
+    const int blocks = (m_nWidth + kSpanBlock - 1) / kSpanBlock;
+    m_SpanRow.resize(static_cast<size_t>(m_nHeight) + 1);
+    m_SpanBlock.resize(static_cast<size_t>(m_nHeight) * blocks);
+    m_SpanRuns.clear();
+    auto scan = [&](auto* row) {
+        using T = std::remove_pointer_t<decltype(row)>;
+        const T k = static_cast<T>(key);
+        int x = 0;
+        while (x < m_nWidth) {
+            while (x < m_nWidth && row[x] == k) ++x;
+            if (x == m_nWidth) break;
+            int start = x;
+            while (x < m_nWidth && row[x] != k) ++x;
+            m_SpanRuns.push_back(static_cast<uint16_t>(start));
+            m_SpanRuns.push_back(static_cast<uint16_t>(x));
+        }
+    };
+    for (int y = 0; y < m_nHeight; ++y) {
+        const size_t first = m_SpanRuns.size();
+        m_SpanRow[y] = static_cast<uint32_t>(first);
+        uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
+        if (m_nBpp == 2) scan(reinterpret_cast<const uint16_t*>(row));
+        else scan(reinterpret_cast<const uint32_t*>(row));
+        // Per block of columns, the first run that ends inside or past it.
+        uint16_t* blk = m_SpanBlock.data() + static_cast<size_t>(y) * blocks;
+        size_t r = first;
+        for (int bx = 0; bx < blocks; ++bx) {
+            while (r < m_SpanRuns.size() && m_SpanRuns[r + 1] <= bx * kSpanBlock) r += 2;
+            blk[bx] = static_cast<uint16_t>((r - first) / 2);
+        }
+    }
+    m_SpanRow[m_nHeight] = static_cast<uint32_t>(m_SpanRuns.size());
+    m_nSpanBlocks = blocks;
+    m_bSpansValid = true;
+    // A speckled picture has runs of a pixel or two: walking them costs more
+    // than the vector kernels' pass over whole rows.
+    m_bSpansPay = m_SpanRuns.size() / 2 * 24 <= static_cast<size_t>(m_nWidth) * m_nHeight;
+    if (!m_bSpansPay) decltype(m_SpanRuns)().swap(m_SpanRuns);
+    return m_bSpansPay;
 }
 
 void CFastPlane::Release() {
+    Touch();
+    decltype(m_SpanRow)().swap(m_SpanRow);
+    decltype(m_SpanRuns)().swap(m_SpanRuns);
+    decltype(m_SpanBlock)().swap(m_SpanBlock);
     m_Pixels.clear();
     m_Pixels.shrink_to_fit();
     m_nWidth = m_nHeight = m_nPitch = m_nType = m_nBpp = 0;
@@ -569,22 +693,13 @@ int CFastPlane::Load(const std::string& file, int flag) {
 
 int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
     Release();
-    BmpImage img;
-    int rc = DecodeBmp(static_cast<const uint8_t*>(data), size, img);
+    BmpLayout bmp;
+    int rc = ParseBmp(static_cast<const uint8_t*>(data), size, bmp);
     if (rc != 0) return rc;
-    bool alpha = img.hasAlpha && !(flag & kLoadIgnoreAlpha);
+    bool alpha = !(flag & kLoadIgnoreAlpha) && BmpHasAlpha(bmp);
     int type = alpha ? kTypeBGRA : g_displayType;
-    rc = Create(img.width, img.height, type);
-    if (rc != 0) return rc;
-    for (int y = 0; y < img.height; ++y) {
-        uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
-        const uint32_t* s = img.argb.data() + static_cast<size_t>(y) * img.width;
-        for (int x = 0; x < img.width; ++x) {
-            uint32_t v = s[x];
-            StorePixel(row + static_cast<size_t>(x) * m_nBpp, m_nBpp,
-                       EncodePixel(type, v >> 16 & 255, v >> 8 & 255, v & 255, alpha ? static_cast<int>(v >> 24) : 255));
-        }
-    }
+    Allocate(bmp.width, bmp.height, type);
+    DecodeBmpInto(bmp, type, alpha, m_Pixels.data(), static_cast<size_t>(m_nPitch));
     return 0;
 }
 
@@ -621,11 +736,11 @@ int CFastPlane::ConvertTo(int surfaceType) {
     if (!HasSurface()) return kErrNoSurface;
     if (surfaceType == m_nType) return 0;
     int oldType = m_nType, oldBpp = m_nBpp, oldPitch = m_nPitch;
-    std::vector<uint8_t> old = std::move(m_Pixels);
+    auto old = std::move(m_Pixels);
     KitRect clip = m_Clip;
     int w = m_nWidth, h = m_nHeight;
     m_Pixels.clear();
-    Create(w, h, surfaceType);
+    Allocate(w, h, surfaceType);
     m_Clip = clip;
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = old.data() + static_cast<size_t>(y) * oldPitch;
@@ -640,13 +755,18 @@ int CFastPlane::ConvertTo(int surfaceType) {
 }
 
 void CFastPlane::SetColorKey(int r, int g, int b) {
+    if (m_bKey && m_KeyR == r && m_KeyG == g && m_KeyB == b) return;
+    Touch();
     m_bKey = true;
     m_KeyR = static_cast<uint8_t>(r);
     m_KeyG = static_cast<uint8_t>(g);
     m_KeyB = static_cast<uint8_t>(b);
 }
 
-void CFastPlane::DisableColorKey() { m_bKey = false; }
+void CFastPlane::DisableColorKey() {
+    if (m_bKey) Touch();
+    m_bKey = false;
+}
 
 uint32_t CFastPlane::GetColorKeyPixel() const {
     if (!m_bKey) return 0xFFFFFFFFu;
@@ -663,6 +783,7 @@ int CFastPlane::Clear(const KitRect* rect) {
     int l = std::max(r.left, 0), t = std::max(r.top, 0);
     int rr = std::min(r.right, m_nWidth), b = std::min(r.bottom, m_nHeight);
     if (rr <= l || b <= t) return 0;
+    Touch();
     uint32_t v = EncodePixel(m_nType, m_nFill & 255, m_nFill >> 8 & 255, m_nFill >> 16 & 255, 255);
     int n = rr - l;
     for (int y = t; y < b; ++y) {
@@ -700,6 +821,7 @@ KitRect CFastPlane::GetClipRect() const { return m_Clip; }
 
 int CFastPlane::Lock(void** pixels, int* pitch) {
     if (!HasSurface()) return kErrNoSurface;
+    Touch();
     ++m_nLock;
     if (pixels) *pixels = m_Pixels.data();
     if (pitch) *pitch = m_nPitch;
@@ -723,6 +845,7 @@ uint32_t CFastPlane::GetPixelARGB(int x, int y) const {
 
 void CFastPlane::SetPixel(int x, int y, uint32_t value) {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
+    Touch();
     StorePixel(m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + static_cast<size_t>(x) * m_nBpp, m_nBpp, value);
 }
 
@@ -748,6 +871,7 @@ int CFastPlane::BltAddFade(CFastPlane* src, int x, int y, int fade, const KitRec
 int CFastPlane::MosaicBlt(int block, const KitRect* rect) {
     if (!HasSurface()) return kErrNoSurface;
     if (block <= 1) return 0;
+    Touch();
     KitRect r = rect ? *rect : KitRect{0, 0, m_nWidth, m_nHeight};
     int l = std::max({r.left, m_Clip.left, 0}), t = std::max({r.top, m_Clip.top, 0});
     int rr = std::min({r.right, m_Clip.right, m_nWidth}), b = std::min({r.bottom, m_Clip.bottom, m_nHeight});

@@ -21,6 +21,8 @@
 // (then the keyed blits copy every pixel).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -132,8 +134,56 @@ public:
 
 private:
     friend struct PlaneBlitter;
+    // Leaves new bytes uninitialised: a loaded picture overwrites every one.
+    template <class T>
+    struct NoInitAlloc : std::allocator<T> {
+        using value_type = T;
+        template <class U> struct rebind { using other = NoInitAlloc<U>; };
+        NoInitAlloc() = default;
+        template <class U> NoInitAlloc(const NoInitAlloc<U>&) {}
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+    };
+    // Allocates the pixels of a w x h plane of the given type without
+    // filling them; the spare bytes at the row ends are zeroed.
+    void Allocate(int width, int height, int surfaceType);
+    // Every write to the pixels or change of the key calls this, so the
+    // opaque runs of a keyed picture are never stale.
+    void Touch() {
+        m_nKeyedSinceTouch = 0;
+        m_bSpansValid = false;
+    }
+    bool BuildSpans();
+    // Calls f(j, a, b) for each run [a, b) of rows top + j (0 <= j < rows)
+    // that meets columns [c0, c1), cut to them.
+    template <class F>
+    void ForEachRun(int top, int rows, int c0, int c1, F&& f) const {
+        const uint16_t* runs = m_SpanRuns.data();
+        const int bx = c0 / kSpanBlock;
+        for (int j = 0; j < rows; ++j) {
+            const int y = top + j;
+            const uint16_t* r = runs + m_SpanRow[y] + 2 * m_SpanBlock[static_cast<size_t>(y) * m_nSpanBlocks + bx];
+            const uint16_t* e = runs + m_SpanRow[y + 1];
+            while (r < e && r[1] <= c0) r += 2;
+            for (; r < e && r[0] < c1; r += 2) f(j, r[0] < c0 ? c0 : r[0], r[1] > c1 ? c1 : r[1]);
+        }
+    }
+    static constexpr int kSpanBlock = 64;
+
     int m_nWidth = 0, m_nHeight = 0, m_nPitch = 0, m_nType = 0, m_nBpp = 0;
-    std::vector<uint8_t> m_Pixels;
+    std::vector<uint8_t, NoInitAlloc<uint8_t>> m_Pixels;
+    // The runs of non-key pixels of each row, [start, end) pairs, for keyed
+    // blits of pictures that stay unchanged between blits: transparent pixels
+    // then cost nothing. Row y's runs are m_SpanRuns[m_SpanRow[y] ..
+    // m_SpanRow[y + 1]). Built at the second keyed blit after a change, so a
+    // plane redrawn before every blit never pays for them.
+    std::vector<uint32_t> m_SpanRow;
+    std::vector<uint16_t> m_SpanRuns;
+    std::vector<uint16_t> m_SpanBlock;  // per row and block of columns: its first run
+    int m_nSpanBlocks = 0;
+    bool m_bSpansValid = false;
+    bool m_bSpansPay = false;  // the runs are long enough to be worth walking
+    int m_nKeyedSinceTouch = 0;
     bool m_bKey = true;
     uint8_t m_KeyR = 255, m_KeyG = 0, m_KeyB = 255;
     uint32_t m_nFill = 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "XrgbConvert.h"
+
 namespace kit {
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -46,35 +48,8 @@ void HeadlessBackend::Present(const void* pixels, int width, int height, int pit
     m_nFrameW = width;
     m_nFrameH = height;
     m_LastFrame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    const uint8_t* base = static_cast<const uint8_t*>(pixels);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
-        uint32_t* out = &m_LastFrame[static_cast<size_t>(y) * static_cast<size_t>(width)];
-        for (int x = 0; x < width; ++x) {
-            uint32_t r = 0, g = 0, b = 0;
-            switch (surfaceType) {
-                case 3: {
-                    uint16_t p;
-                    std::memcpy(&p, row + 2 * x, 2);
-                    r = (p >> 11) & 31; g = (p >> 5) & 63; b = p & 31;
-                    r = (r << 3) | (r >> 2); g = (g << 2) | (g >> 4); b = (b << 3) | (b >> 2);
-                    break;
-                }
-                case 4: {
-                    uint16_t p;
-                    std::memcpy(&p, row + 2 * x, 2);
-                    r = (p >> 10) & 31; g = (p >> 5) & 31; b = p & 31;
-                    r = (r << 3) | (r >> 2); g = (g << 3) | (g >> 2); b = (b << 3) | (b >> 2);
-                    break;
-                }
-                case 5: b = row[3 * x]; g = row[3 * x + 1]; r = row[3 * x + 2]; break;
-                case 6: r = row[3 * x]; g = row[3 * x + 1]; b = row[3 * x + 2]; break;
-                case 8: r = row[4 * x]; g = row[4 * x + 1]; b = row[4 * x + 2]; break;
-                default: b = row[4 * x]; g = row[4 * x + 1]; r = row[4 * x + 2]; break;
-            }
-            out[x] = r << 16 | g << 8 | b;
-        }
-    }
+    kitgfx::ConvertToXrgb(surfaceType, static_cast<const uint8_t*>(pixels), static_cast<size_t>(pitch), width, height,
+                          m_LastFrame.data(), static_cast<size_t>(width));
     if (m_bKeepFrames) m_Frames.push_back(m_LastFrame);
 }
 

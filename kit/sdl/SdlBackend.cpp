@@ -39,6 +39,8 @@ public:
     bool IsFullScreen() const override { return m_bFullScreen; }
     int ScreenBpp() const override { return m_nBpp; }
     void Present(const void* pixels, int width, int height, int pitch, int surfaceType) override;
+    // Renderers keep 32-bit textures; a 16-bit one is converted by SDL at every upload.
+    int PresentType() const override { return 7; }
     void RaiseWindow() override;
     void PumpEvents() override;
     bool TakeCloseRequest() override {

@@ -1,15 +1,27 @@
 // Our blitters against SDL's software blitter on the same RGB565 (and 32-bit)
 // pictures, and memcpy of the same bytes as the limit. A sprite is blitted
 // onto a 640x480 plane; about a third of its pixels are the colour key.
+//
+// PresentWiden: the finished frame widened to 32 bits, ours against SDL's
+// conversion.
+//
+// RealSprite: the game's own sprites (boss 5's body, the craft, a bullet) cut
+// from their sheets, against SDL holding the same frame the way an SDL game
+// holds a sprite: a surface of its own with the key and RLE acceleration.
+// Both must leave the same pixels; a mismatch fails the case.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "CFastPlane.h"
 #include "PixelFormat.h"
+#include "XrgbConvert.h"
 
 namespace {
 
@@ -31,16 +43,18 @@ struct Scene {
             }
         dst.SetFillColor(0x404040);
         dst.Clear();
-        Uint32 fmt = type == 3 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-        int bits = type == 3 ? 16 : 32;
-        sdst = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, bits, fmt);
-        ssrc = SDL_CreateRGBSurfaceWithFormat(0, w, h, bits, fmt);
+        sdst = SdlSurface(type, 640, 480);
+        ssrc = SdlSurface(type, w, h);
         Copy(dst, sdst);
         Copy(src, ssrc);
     }
     ~Scene() {
         SDL_FreeSurface(sdst);
         SDL_FreeSurface(ssrc);
+    }
+    static SDL_Surface* SdlSurface(int type, int w, int h) {
+        return SDL_CreateRGBSurfaceWithFormat(0, w, h, type == 3 ? 16 : 32,
+                                              type == 3 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
     }
     static void Copy(CFastPlane& p, SDL_Surface* s) {
         int w, h;
@@ -150,8 +164,156 @@ void OursKeyed16(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * 700);
 }
 
+struct RealSprite {
+    const char* sheet;
+    KitRect rect;
+};
+// boss 5's body, the craft at rest, boss 5's ring bullet
+const RealSprite kRealSprites[] = {
+    {"data/images/sprites/boss5.bmp", {0, 0, 376, 480}},
+    {"data/images/sprites/chara.bmp", {682, 0, 746, 48}},
+    {"data/images/sprites/boss5.bmp", {1075, 481, 1091, 497}},
+};
+
+// Sheets stay loaded across cases, in the type asked for.
+CFastPlane* Sheet(const char* file, int type) {
+    static std::map<std::string, std::unique_ptr<CFastPlane>> sheets;
+    std::string k = std::string(file) + "#" + std::to_string(type);
+    auto& p = sheets[k];
+    if (!p) {
+        p = std::make_unique<CFastPlane>();
+        if (p->Load(std::string(TOLV_DATA_DIR) + "/../" + file) != 0) return nullptr;
+        p->ConvertTo(type);
+    }
+    return p.get();
+}
+
+struct RealScene {
+    CFastPlane dst;
+    CFastPlane* sheet = nullptr;
+    KitRect rect{};
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_Surface* sdst = nullptr;
+    SDL_Surface* ssrc = nullptr;
+    RealScene(int type, int which) {
+        const RealSprite& rs = kRealSprites[which];
+        sheet = Sheet(rs.sheet, type);
+        rect = rs.rect;
+        w = rect.right - rect.left;
+        h = rect.bottom - rect.top;
+        x = w >= 320 ? 132 : 200;
+        y = h >= 480 ? 0 : 150;
+        dst.Create(640, 480, type);
+        dst.SetFillColor(0x304050);
+        dst.Clear();
+        sdst = Scene::SdlSurface(type, 640, 480);
+        ssrc = Scene::SdlSurface(type, w, h);
+        if (!sheet) return;
+        Scene::Copy(dst, sdst);
+        int bpp = kitgfx::BytesPerPixel(type);
+        for (int j = 0; j < h; ++j)
+            std::memcpy(static_cast<uint8_t*>(ssrc->pixels) + j * ssrc->pitch,
+                        sheet->Pixels() + (rect.top + j) * sheet->Pitch() + rect.left * bpp, static_cast<size_t>(w) * bpp);
+        SDL_SetColorKey(ssrc, SDL_TRUE, sheet->GetColorKeyPixel());
+        SDL_SetSurfaceBlendMode(ssrc, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceRLE(ssrc, 1);
+    }
+    ~RealScene() {
+        SDL_FreeSurface(sdst);
+        SDL_FreeSurface(ssrc);
+    }
+    void SdlBlit() {
+        SDL_Rect d{x, y, w, h};
+        SDL_BlitSurface(ssrc, nullptr, sdst, &d);
+    }
+    // One blit on each side (twice on ours: the second uses what the first
+    // one kept) and the two pictures compared.
+    bool Same() {
+        dst.BltKeyed(sheet, x, y, &rect);
+        dst.BltKeyed(sheet, x, y, &rect);
+        SdlBlit();
+        int bpp = kitgfx::BytesPerPixel(dst.GetSurfaceType());
+        SDL_LockSurface(sdst);
+        bool same = true;
+        for (int j = 0; j < 480 && same; ++j)
+            same = std::memcmp(static_cast<uint8_t*>(sdst->pixels) + j * sdst->pitch, dst.Pixels() + j * dst.Pitch(),
+                               static_cast<size_t>(640) * bpp) == 0;
+        SDL_UnlockSurface(sdst);
+        return same;
+    }
+};
+
+void RealArgs(benchmark::internal::Benchmark* b) {
+    for (int type : {3, 7})
+        for (int which : {0, 1, 2}) b->Args({type, which});
+}
+
+const char* RealName(int which) { return which == 0 ? "boss5_body" : which == 1 ? "craft" : "bullet"; }
+
+// One case on a real sprite: the scene made, checked when `check`, set up,
+// then `blit` timed.
+template <class Setup, class Blit>
+void RunReal(benchmark::State& st, bool check, Setup setup, Blit blit) {
+    RealScene s(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+    if (!s.sheet) return st.SkipWithError("the game's data is not built");
+    if (check && !s.Same()) return st.SkipWithError("our output differs from SDL's");
+    st.SetLabel(RealName(static_cast<int>(st.range(1))));
+    setup(s);
+    for (auto _ : st) {
+        blit(s);
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * s.w * s.h);
+}
+
+void OursRealSprite(benchmark::State& st) {
+    RunReal(st, true, [](RealScene&) {}, [](RealScene& s) { s.dst.BltKeyed(s.sheet, s.x, s.y, &s.rect); });
+}
+
+void SdlRleRealSprite(benchmark::State& st) {
+    RunReal(st, true, [](RealScene&) {}, [](RealScene& s) { s.SdlBlit(); });
+}
+
+// The same frames blended at half strength: ours against SDL's key + alpha
+// modulation on the RLE surface.
+void OursRealSpriteBlend(benchmark::State& st) {
+    RunReal(st, false, [](RealScene&) {}, [](RealScene& s) { s.dst.BltBlendKeyed(s.sheet, s.x, s.y, 128, &s.rect); });
+}
+
+void SdlRleRealSpriteBlend(benchmark::State& st) {
+    RunReal(
+        st, false,
+        [](RealScene& s) {
+            SDL_SetSurfaceBlendMode(s.ssrc, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceAlphaMod(s.ssrc, 128);
+        },
+        [](RealScene& s) { s.SdlBlit(); });
+}
+
+// The finished 640 x 480 frame widened to the renderer's 32-bit format: ours,
+// and SDL converting it as its upload of a 16-bit texture does.
+void PresentWiden(benchmark::State& st) {
+    Scene s(3, 640, 480);
+    std::vector<uint32_t> out(640 * 480);
+    for (auto _ : st) {
+        if (st.range(0) == 0)
+            kitgfx::ConvertToXrgb(3, s.src.Pixels(), static_cast<size_t>(s.src.Pitch()), 640, 480, out.data(), 640);
+        else
+            SDL_ConvertPixels(640, 480, SDL_PIXELFORMAT_RGB565, s.src.Pixels(), s.src.Pitch(), SDL_PIXELFORMAT_XRGB8888,
+                              out.data(), 640 * 4);
+        benchmark::ClobberMemory();
+    }
+    st.SetLabel(st.range(0) == 0 ? "ours" : "SDL_ConvertPixels");
+    st.SetItemsProcessed(st.iterations() * 640 * 480);
+}
+
 }  // namespace
 
+BENCHMARK(PresentWiden)->Arg(0)->Arg(1);
+BENCHMARK(OursRealSprite)->Apply(RealArgs);
+BENCHMARK(SdlRleRealSprite)->Apply(RealArgs);
+BENCHMARK(OursRealSpriteBlend)->Apply(RealArgs);
+BENCHMARK(SdlRleRealSpriteBlend)->Apply(RealArgs);
 BENCHMARK(OursAlpha)->Apply(SetArgs);
 BENCHMARK(OursKeyed16)->Arg(3)->Arg(7);
 BENCHMARK(Memcpy)->Apply(SetArgs);

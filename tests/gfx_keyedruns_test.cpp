@@ -1,0 +1,167 @@
+// Keyed blits of a picture drawn more than once walk the opaque runs it keeps;
+// they must leave exactly the pixels the first (per-pixel) blit leaves, and
+// forget the runs whenever the picture or its key changes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CFastPlane.h"
+#include "PixelFormat.h"
+
+namespace {
+
+std::string DataFile(const char* name) { return std::string(TOLV_DATA_DIR) + "/../" + name; }
+
+struct Sprite {
+    const char* sheet;
+    KitRect rect;
+};
+// boss 5's body, the craft, a bullet
+const Sprite kSprites[] = {
+    {"data/images/sprites/boss5.bmp", {0, 0, 376, 480}},
+    {"data/images/sprites/chara.bmp", {682, 0, 746, 48}},
+    {"data/images/sprites/boss5.bmp", {1075, 481, 1091, 497}},
+};
+
+struct Placement {
+    int x, y;
+    KitSize size;     // 0 x 0: one to one
+    KitRect clip;     // empty: none
+};
+const Placement kPlacements[] = {
+    {150, 0, {0, 0}, {}},          // whole
+    {-40, -30, {0, 0}, {}},        // cut at the left and top
+    {600, 460, {0, 0}, {}},        // cut at the right and bottom
+    {100, 20, {0, 0}, {120, 40, 300, 200}},  // an extra clip
+    {60, 10, {200, 150}, {}},      // scaled down
+    {-5, -5, {500, 520}, {}},      // scaled up, cut
+};
+
+enum class Kind { Keyed, BlendKeyed, Add };
+
+void Draw(CFastPlane& dst, CFastPlane& src, const KitRect& r, const Placement& p, Kind k) {
+    const KitSize* size = p.size.cx ? &p.size : nullptr;
+    const KitRect* clip = p.clip.right ? &p.clip : nullptr;
+    switch (k) {
+        case Kind::Keyed: dst.BltKeyed(&src, p.x, p.y, &r, size, clip); break;
+        case Kind::BlendKeyed: dst.BltBlendKeyed(&src, p.x, p.y, 100, &r, size, clip); break;
+        case Kind::Add: dst.BltAddFade(&src, p.x, p.y, 200, &r, size, clip); break;
+    }
+}
+
+// A speckled background, so a skipped or extra pixel shows.
+void Fill(CFastPlane& p, int type) {
+    p.Create(640, 480, type);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) p.SetPixel(x, y, kitgfx::EncodePixel(type, x * 7 & 255, y * 3 & 255, (x ^ y) & 255));
+}
+
+bool Same(const CFastPlane& a, const CFastPlane& b) {
+    for (int y = 0; y < 480; ++y)
+        if (std::memcmp(a.Pixels() + y * a.Pitch(), b.Pixels() + y * b.Pitch(), static_cast<size_t>(a.Pitch())) != 0)
+            return false;
+    return true;
+}
+
+// The reference: every source pixel that is not the key, looked up one by one.
+void Reference(CFastPlane& dst, const CFastPlane& src, const KitRect& r, int x, int y) {
+    uint32_t key = src.GetColorKeyPixel();
+    for (int j = r.top; j < r.bottom; ++j)
+        for (int i = r.left; i < r.right; ++i) {
+            uint32_t v = src.GetPixel(i, j);
+            if (v != key) dst.SetPixel(x + i - r.left, y + j - r.top, v);
+        }
+}
+
+TEST(KeyedRuns, RepeatedBlitsOfRealSpritesMatchTheFirst) {
+    for (int type : {3, 7}) {
+        for (const Sprite& sp : kSprites) {
+            CFastPlane sheet;
+            if (sheet.Load(DataFile(sp.sheet)) != 0) GTEST_SKIP() << "the game's data is not built";
+            sheet.ConvertTo(type);
+            for (Kind kind : {Kind::Keyed, Kind::BlendKeyed, Kind::Add}) {
+                for (const Placement& p : kPlacements) {
+                    CFastPlane first, later;
+                    Fill(first, type);
+                    Fill(later, type);
+                    sheet.SetPixel(0, 0, sheet.GetPixel(0, 0));  // forget what earlier cases kept
+                    Draw(first, sheet, sp.rect, p, kind);
+                    CFastPlane scratch;
+                    Fill(scratch, type);
+                    Draw(scratch, sheet, sp.rect, p, kind);
+                    Draw(later, sheet, sp.rect, p, kind);
+                    EXPECT_TRUE(Same(first, later)) << sp.sheet << " type " << type << " kind " << static_cast<int>(kind)
+                                                    << " at " << p.x << "," << p.y;
+                }
+            }
+        }
+    }
+}
+
+// A picture of long runs (worth keeping), drawn often enough to keep them,
+// then changed in every way a picture can change.
+TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
+    const int type = 3;
+    CFastPlane src;
+    src.Create(240, 6, type);
+    const uint32_t key = src.GetColorKeyPixel();
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 240; ++x)
+            src.SetPixel(x, y, (x / 40 + y) % 3 == 0 ? key : kitgfx::EncodePixel(type, x, y * 40, 90));
+    const KitRect whole{0, 0, 240, 6};
+
+    auto check = [&](const char* what) {
+        CFastPlane warm, got, want;
+        Fill(warm, type);
+        Fill(got, type);
+        Fill(want, type);
+        warm.BltKeyed(&src, 10, 10);
+        warm.BltKeyed(&src, 10, 10);
+        got.BltKeyed(&src, 10, 10);
+        Reference(want, src, whole, 10, 10);
+        EXPECT_TRUE(Same(got, want)) << what;
+    };
+    check("as made");
+
+    void* px;
+    int pitch;
+    src.Lock(&px, &pitch);
+    // A key pixel made opaque and an opaque one made the key.
+    static_cast<uint16_t*>(px)[3] = 0x1234;
+    static_cast<uint16_t*>(px)[pitch / 2 + 6] = static_cast<uint16_t>(key);
+    src.Unlock();
+    check("written through Lock");
+
+    src.SetPixel(50, 2, 0x4321);
+    src.SetPixel(25, 2, key);
+    check("SetPixel");
+
+    src.SetFillColor(0x00FF00);
+    src.Clear(30, 0, 90, 6);
+    check("Clear");
+
+    CFastPlane patch;
+    patch.Create(8, 6, type);
+    patch.DisableColorKey();
+    src.BltOpaque(&patch, 0, 0);
+    check("drawn onto");
+
+    src.MosaicBlt(3);
+    check("mosaic");
+
+    src.SetColorKey(0, 0, 0);
+    check("new key");
+
+    src.DisableColorKey();
+    CFastPlane got, want;
+    Fill(got, type);
+    Fill(want, type);
+    got.BltKeyed(&src, 10, 10);
+    got.BltKeyed(&src, 10, 10);
+    want.BltOpaque(&src, 10, 10);
+    EXPECT_TRUE(Same(got, want)) << "key off";
+}
+
+}  // namespace
