@@ -391,6 +391,16 @@ __attribute__((target("avx512f,avx512bw"))) void MaskedKeyed(uint8_t* drow, size
     }
 }
 
+// n bytes, sizeof(T) <= n <= 2 * sizeof(T), as two words that may overlap.
+template <class T>
+inline void CopyEnds(uint8_t* d, const uint8_t* s, size_t n) {
+    T a, b;
+    std::memcpy(&a, s, sizeof(T));
+    std::memcpy(&b, s + n - sizeof(T), sizeof(T));
+    std::memcpy(d, &a, sizeof(T));
+    std::memcpy(d + n - sizeof(T), &b, sizeof(T));
+}
+
 // A run copied in place: a library call per run, with its dispatch on the
 // length, costs more than the copy of a typical sprite run. The last vector
 // of a run may overlap the one before it.
@@ -406,17 +416,9 @@ __attribute__((target("avx2"))) inline void CopyRunWide(uint8_t* d, const uint8_
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
     } else if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + n - 8, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
+        CopyEnds<uint64_t>(d, s, n);
     } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + n - 4, &b, 4);
+        CopyEnds<uint32_t>(d, s, n);
     } else if (n) {
         std::memcpy(d, s, 2);  // one 16-bit pixel
     }
