@@ -101,16 +101,18 @@ TEST(KeyedRuns, RepeatedBlitsOfRealSpritesMatchTheFirst) {
 }
 
 // A picture of long runs (worth keeping), drawn often enough to keep them,
-// then changed in every way a picture can change.
-TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
-    const int type = 3;
+// then changed in every way a picture can change: a wide one (copied run by
+// run) and a narrow one (copied through its mask), in both pixel widths.
+void EveryChangeIsSeen(int type, int width) {
+    SCOPED_TRACE("type " + std::to_string(type) + " width " + std::to_string(width));
     CFastPlane src;
-    src.Create(240, 6, type);
+    src.Create(width, 6, type);
     const uint32_t key = src.GetColorKeyPixel();
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 240; ++x)
+        for (int x = 0; x < width; ++x)
             src.SetPixel(x, y, (x / 40 + y) % 3 == 0 ? key : kitgfx::EncodePixel(type, x, y * 40, 90));
-    const KitRect whole{0, 0, 240, 6};
+    const KitRect whole{0, 0, width, 6};
+    const int bpp = kitgfx::BytesPerPixel(type);
 
     auto check = [&](const char* what) {
         CFastPlane warm, got, want;
@@ -129,8 +131,9 @@ TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
     int pitch;
     src.Lock(&px, &pitch);
     // A key pixel made opaque and an opaque one made the key.
-    static_cast<uint16_t*>(px)[3] = 0x1234;
-    static_cast<uint16_t*>(px)[pitch / 2 + 6] = static_cast<uint16_t>(key);
+    auto poke = [&](int x, int y, uint32_t v) { std::memcpy(static_cast<uint8_t*>(px) + y * pitch + x * bpp, &v, bpp); };
+    poke(3, 0, 0x1234);
+    poke(6, 1, key);
     src.Unlock();
     check("written through Lock");
 
@@ -162,6 +165,35 @@ TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
     got.BltKeyed(&src, 10, 10);
     want.BltOpaque(&src, 10, 10);
     EXPECT_TRUE(Same(got, want)) << "key off";
+}
+
+TEST(KeyedRuns, EveryChangeOfPixelsOrKeyIsSeen) {
+    for (int type : {3, 7})
+        for (int width : {240, 100}) EveryChangeIsSeen(type, width);
+}
+
+// Speckled pictures keep no runs but may keep their mask; a frame cut from
+// the middle of one, also clipped at the plane's edge, still lands pixel for
+// pixel.
+TEST(KeyedRuns, SpeckledPicturesMatchThePixelByPixelCopy) {
+    for (int type : {3, 7}) {
+        CFastPlane src;
+        src.Create(300, 40, type);
+        const uint32_t key = src.GetColorKeyPixel();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 300; ++x)
+                src.SetPixel(x, y, (x * 7 + y * 13) % 3 == 0 ? key : kitgfx::EncodePixel(type, x, y, x ^ y));
+        for (const KitRect& r : {KitRect{0, 0, 300, 40}, KitRect{37, 3, 90, 33}, KitRect{5, 0, 21, 40}}) {
+            for (int x : {10, 620}) {
+                CFastPlane got, want;
+                Fill(got, type);
+                Fill(want, type);
+                for (int i = 0; i < 3; ++i) got.BltKeyed(&src, x, 100, &r);
+                Reference(want, src, r, x, 100);
+                EXPECT_TRUE(Same(got, want)) << "type " << type << " frame " << r.left << "," << r.top << " at " << x;
+            }
+        }
+    }
 }
 
 }  // namespace

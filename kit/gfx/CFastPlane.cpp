@@ -17,6 +17,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "BmpDecoder.h"
 #include "CDataFile.h"
@@ -301,6 +304,144 @@ inline void KeyedRun(T* d, const T* s, int n, T k) {
     for (int i = 0; i < n; ++i) d[i] = s[i] != k ? s[i] : d[i];
 }
 
+// ---- the keyed copy through a picture's opaque-pixel mask -------------------
+// Bits of one row, set where a pixel is not the key (see CFastPlane::m_SpanMask).
+void MaskRow(uint8_t* bits, const uint16_t* row, int w, uint16_t k) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i kv = _mm_set1_epi16(static_cast<short>(k));
+    for (; x + 16 <= w; x += 16) {
+        __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), kv);
+        __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 8)), kv);
+        const uint16_t m = static_cast<uint16_t>(~_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+        std::memcpy(bits + x / 8, &m, 2);
+    }
+#endif
+    for (; x < w; ++x)
+        if (row[x] != k) bits[x >> 3] |= static_cast<uint8_t>(1 << (x & 7));
+}
+void MaskRow(uint8_t* bits, const uint32_t* row, int w, uint32_t k) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i kv = _mm_set1_epi32(static_cast<int>(k));
+    auto eq = [&](int i) { return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), kv); };
+    for (; x + 16 <= w; x += 16) {
+        __m128i lo = _mm_packs_epi32(eq(x), eq(x + 4)), hi = _mm_packs_epi32(eq(x + 8), eq(x + 12));
+        const uint16_t m = static_cast<uint16_t>(~_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
+        std::memcpy(bits + x / 8, &m, 2);
+    }
+#endif
+    for (; x < w; ++x)
+        if (row[x] != k) bits[x >> 3] |= static_cast<uint8_t>(1 << (x & 7));
+}
+
+// The first column at or after x whose bit is `set`, or w when there is none.
+// Bits past w are clear, and the spare bytes keep every word read in the row.
+int NextBit(const uint8_t* bits, int x, int w, bool set) {
+    while (x < w) {
+        uint64_t v;
+        std::memcpy(&v, bits + (x >> 3), 8);
+        v >>= x & 7;
+        if (!set) v = ~v;
+        v &= (uint64_t{1} << 56) - 1;  // bits certainly read from this word
+        if (v) return std::min(x + __builtin_ctzll(v), w);
+        x += 56;
+    }
+    return w;
+}
+
+// `Lanes` bits of the mask from column p on.
+template <int Lanes>
+inline uint32_t MaskBits(const uint8_t* bits, int p) {
+    uint64_t v;
+    std::memcpy(&v, bits + (p >> 3), 8);
+    return static_cast<uint32_t>(v >> (p & 7)) & static_cast<uint32_t>((uint64_t{1} << Lanes) - 1);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIT_MASKED_STORES 1
+// A masked store writes the opaque pixels of a whole vector and leaves the
+// key pixels' destination unread and untouched, so a frame costs one load and
+// one store per vector of its width, whatever its runs look like.
+template <class T>
+__attribute__((target("avx512f,avx512bw"))) void MaskedKeyed(uint8_t* drow, size_t dp, const uint8_t* srow, size_t sp,
+                                                            const uint8_t* bits, size_t bp, int c0, int n, int rows) {
+    constexpr int kLanes = 64 / sizeof(T);
+    constexpr uint32_t kAll = static_cast<uint32_t>((uint64_t{1} << kLanes) - 1);
+    const int full = n & ~(kLanes - 1);
+    const uint32_t tail = (uint32_t{1} << (n - full)) - 1;
+    for (int j = 0; j < rows; ++j, drow += dp, srow += sp, bits += bp) {
+        T* d = reinterpret_cast<T*>(drow);
+        const T* s = reinterpret_cast<const T*>(srow) + c0;
+        // A masked store costs several plain ones: vectors wholly opaque or
+        // wholly transparent take the plain store or none.
+        auto put = [&](int x, uint32_t m) {
+            if (m == kAll) {
+                _mm512_storeu_si512(d + x, _mm512_loadu_si512(s + x));
+            } else if (m) {
+                if constexpr (sizeof(T) == 2)
+                    _mm512_mask_storeu_epi16(d + x, m, _mm512_maskz_loadu_epi16(m, s + x));
+                else
+                    _mm512_mask_storeu_epi32(d + x, static_cast<__mmask16>(m), _mm512_maskz_loadu_epi32(static_cast<__mmask16>(m), s + x));
+            }
+        };
+        int x = 0;
+        for (; x < full; x += kLanes) put(x, MaskBits<kLanes>(bits, c0 + x));
+        if (tail) put(x, MaskBits<kLanes>(bits, c0 + x) & tail);
+    }
+}
+
+// n bytes, sizeof(T) <= n <= 2 * sizeof(T), as two words that may overlap.
+template <class T>
+inline void CopyEnds(uint8_t* d, const uint8_t* s, size_t n) {
+    T a, b;
+    std::memcpy(&a, s, sizeof(T));
+    std::memcpy(&b, s + n - sizeof(T), sizeof(T));
+    std::memcpy(d, &a, sizeof(T));
+    std::memcpy(d + n - sizeof(T), &b, sizeof(T));
+}
+
+// A run copied in place: a library call per run, with its dispatch on the
+// length, costs more than the copy of a typical sprite run. The last vector
+// of a run may overlap the one before it.
+__attribute__((target("avx2"))) inline void CopyRunWide(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n >= 32) {
+        size_t i = 0;
+        for (; i + 32 <= n; i += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+        if (i < n)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+    } else if (n >= 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
+    } else if (n >= 8) {
+        CopyEnds<uint64_t>(d, s, n);
+    } else if (n >= 4) {
+        CopyEnds<uint32_t>(d, s, n);
+    } else if (n) {
+        std::memcpy(d, s, 2);  // one 16-bit pixel
+    }
+}
+
+bool HasWideVectors() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+bool HasMaskedStores() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return yes;
+}
+#else
+bool HasWideVectors() { return false; }
+bool HasMaskedStores() { return false; }
+#endif
+
+// Wider frames than this copy their runs instead: the mask reads every
+// column of the frame, the runs only the opaque ones.
+constexpr int kMaskedMaxWidth = 128;
+
 // ---- the general path: rows of 0xAARRGGBB ----------------------------------
 // Source pixels decoded; for the keyed operations a key pixel gets alpha 0.
 template <int T>
@@ -486,19 +627,49 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
             return 0;
         }
         // Narrow frames (bullets, small effects) go faster through the
-        // vector kernels alone than through their runs.
-        if (useKey && !span.scaled && dbpp != 1 && n >= 32 && src->BuildSpans()) {
+        // vector kernels alone than through their runs; through the mask
+        // faster still, where the processor has masked stores.
+        const bool maskable = fop == Op::Keyed && !span.scaled && dbpp != 1 && HasMaskedStores();
+        bool runs = false;
+        if (useKey && !span.scaled && dbpp != 1 && (n >= 32 || maskable)) runs = src->BuildSpans();
+#if defined(KIT_MASKED_STORES)
+        if (maskable && src->m_bSpansValid && (n < kMaskedMaxWidth || !runs)) {
+            const int c0 = span.srcLeft + span.skipX, top = span.srcTop + span.skipY;
+            const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
+            const size_t bp = static_cast<size_t>(src->m_nMaskStride);
+            const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(top) * sp;
+            uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dp + static_cast<size_t>(span.dstX) * dbpp;
+            const uint8_t* bits = src->m_SpanMask.data() + static_cast<size_t>(top) * bp;
+            if (dbpp == 2) MaskedKeyed<uint16_t>(drow, dp, srow, sp, bits, bp, c0, n, span.height);
+            else MaskedKeyed<uint32_t>(drow, dp, srow, sp, bits, bp, c0, n, span.height);
+            return 0;
+        }
+#endif
+        if (runs) {
             const int c0 = span.srcLeft + span.skipX;
             const size_t sp = static_cast<size_t>(src->m_nPitch), dp = static_cast<size_t>(dst->m_nPitch);
             const uint8_t* srow = src->m_Pixels.data() + static_cast<size_t>(span.srcTop + span.skipY) * sp;
             uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dp +
                             static_cast<size_t>(span.dstX) * dbpp;
             auto each = [&](auto run) {
-                src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b) {
+                src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b, size_t) {
                     run(drow + j * dp + static_cast<size_t>(a - c0) * dbpp, srow + j * sp + static_cast<size_t>(a) * dbpp, b - a);
                 });
             };
             if (fop == Op::Keyed) {
+#if defined(KIT_MASKED_STORES)
+                if (!src->m_SpanPackedAt.empty()) {
+                    const size_t bpp = static_cast<size_t>(dbpp);
+                    const uint16_t* runs = src->m_SpanRuns.data();
+                    const uint32_t* at = src->m_SpanPackedAt.data();
+                    const uint8_t* packed = src->m_SpanPacked.data();
+                    src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b, size_t i) {
+                        CopyRunWide(drow + j * dp + static_cast<size_t>(a - c0) * bpp,
+                                    packed + (at[i] + static_cast<size_t>(a - runs[2 * i])) * bpp, static_cast<size_t>(b - a) * bpp);
+                    });
+                    return 0;
+                }
+#endif
                 each([&](uint8_t* d, const uint8_t* s, int len) { std::memcpy(d, s, static_cast<size_t>(len) * dbpp); });
             } else if (dbpp == 2) {
                 if (dt == kType565) {
@@ -620,28 +791,26 @@ bool CFastPlane::BuildSpans() {
     if (++m_nKeyedSinceTouch < 2) return false;
     const uint32_t key = GetColorKeyPixel();
     const int blocks = (m_nWidth + kSpanBlock - 1) / kSpanBlock;
+    m_nMaskStride = (m_nWidth + 7) / 8 + 8;
+    m_SpanMask.assign(static_cast<size_t>(m_nMaskStride) * m_nHeight, 0);
     m_SpanRow.resize(static_cast<size_t>(m_nHeight) + 1);
     m_SpanBlock.resize(static_cast<size_t>(m_nHeight) * blocks);
     m_SpanRuns.clear();
-    auto scan = [&](auto* row) {
-        using T = std::remove_pointer_t<decltype(row)>;
-        const T k = static_cast<T>(key);
-        int x = 0;
-        while (x < m_nWidth) {
-            while (x < m_nWidth && row[x] == k) ++x;
-            if (x == m_nWidth) break;
-            int start = x;
-            while (x < m_nWidth && row[x] != k) ++x;
-            m_SpanRuns.push_back(static_cast<uint16_t>(start));
-            m_SpanRuns.push_back(static_cast<uint16_t>(x));
-        }
-    };
+    decltype(m_SpanPacked)().swap(m_SpanPacked);
+    decltype(m_SpanPackedAt)().swap(m_SpanPackedAt);
     for (int y = 0; y < m_nHeight; ++y) {
         const size_t first = m_SpanRuns.size();
         m_SpanRow[y] = static_cast<uint32_t>(first);
-        uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
-        if (m_nBpp == 2) scan(reinterpret_cast<const uint16_t*>(row));
-        else scan(reinterpret_cast<const uint32_t*>(row));
+        const uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
+        uint8_t* bits = m_SpanMask.data() + static_cast<size_t>(y) * m_nMaskStride;
+        if (m_nBpp == 2) MaskRow(bits, reinterpret_cast<const uint16_t*>(row), m_nWidth, static_cast<uint16_t>(key));
+        else MaskRow(bits, reinterpret_cast<const uint32_t*>(row), m_nWidth, key);
+        for (int x = 0; (x = NextBit(bits, x, m_nWidth, true)) < m_nWidth;) {
+            const int end = NextBit(bits, x, m_nWidth, false);
+            m_SpanRuns.push_back(static_cast<uint16_t>(x));
+            m_SpanRuns.push_back(static_cast<uint16_t>(end));
+            x = end;
+        }
         // Per block of columns, the first run that ends inside or past it.
         uint16_t* blk = m_SpanBlock.data() + static_cast<size_t>(y) * blocks;
         size_t r = first;
@@ -657,6 +826,26 @@ bool CFastPlane::BuildSpans() {
     // than the vector kernels' pass over whole rows.
     m_bSpansPay = m_SpanRuns.size() / 2 * 24 <= static_cast<size_t>(m_nWidth) * m_nHeight;
     if (!m_bSpansPay) decltype(m_SpanRuns)().swap(m_SpanRuns);
+    if (!HasMaskedStores()) decltype(m_SpanMask)().swap(m_SpanMask);
+    if (m_bSpansPay && HasWideVectors()) {
+        const size_t count = m_SpanRuns.size() / 2;
+        m_SpanPackedAt.resize(count);
+        size_t pixels = 0;
+        for (size_t i = 0; i < count; ++i) {
+            m_SpanPackedAt[i] = static_cast<uint32_t>(pixels);
+            pixels += m_SpanRuns[2 * i + 1] - m_SpanRuns[2 * i];
+        }
+        m_SpanPacked.resize(pixels * m_nBpp);
+        uint8_t* out = m_SpanPacked.data();
+        for (int y = 0; y < m_nHeight; ++y) {
+            const uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
+            for (uint32_t r = m_SpanRow[y]; r < m_SpanRow[y + 1]; r += 2) {
+                const size_t bytes = static_cast<size_t>(m_SpanRuns[r + 1] - m_SpanRuns[r]) * m_nBpp;
+                std::memcpy(out, row + static_cast<size_t>(m_SpanRuns[r]) * m_nBpp, bytes);
+                out += bytes;
+            }
+        }
+    }
     return m_bSpansPay;
 }
 
@@ -665,6 +854,9 @@ void CFastPlane::Release() {
     decltype(m_SpanRow)().swap(m_SpanRow);
     decltype(m_SpanRuns)().swap(m_SpanRuns);
     decltype(m_SpanBlock)().swap(m_SpanBlock);
+    decltype(m_SpanMask)().swap(m_SpanMask);
+    decltype(m_SpanPacked)().swap(m_SpanPacked);
+    decltype(m_SpanPackedAt)().swap(m_SpanPackedAt);
     m_Pixels.clear();
     m_Pixels.shrink_to_fit();
     m_nWidth = m_nHeight = m_nPitch = m_nType = m_nBpp = 0;

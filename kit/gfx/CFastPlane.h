@@ -154,8 +154,8 @@ private:
         m_bSpansValid = false;
     }
     bool BuildSpans();
-    // Calls f(j, a, b) for each run [a, b) of rows top + j (0 <= j < rows)
-    // that meets columns [c0, c1), cut to them.
+    // Calls f(j, a, b, i) for each run [a, b) of rows top + j (0 <= j < rows)
+    // that meets columns [c0, c1), cut to them; i numbers the run among all.
     template <class F>
     void ForEachRun(int top, int rows, int c0, int c1, F&& f) const {
         const uint16_t* runs = m_SpanRuns.data();
@@ -165,7 +165,7 @@ private:
             const uint16_t* r = runs + m_SpanRow[y] + 2 * m_SpanBlock[static_cast<size_t>(y) * m_nSpanBlocks + bx];
             const uint16_t* e = runs + m_SpanRow[y + 1];
             while (r < e && r[1] <= c0) r += 2;
-            for (; r < e && r[0] < c1; r += 2) f(j, r[0] < c0 ? c0 : r[0], r[1] > c1 ? c1 : r[1]);
+            for (; r < e && r[0] < c1; r += 2) f(j, r[0] < c0 ? c0 : r[0], r[1] > c1 ? c1 : r[1], static_cast<size_t>(r - runs) / 2);
         }
     }
     static constexpr int kSpanBlock = 64;
@@ -181,6 +181,19 @@ private:
     std::vector<uint16_t> m_SpanRuns;
     std::vector<uint16_t> m_SpanBlock;  // per row and block of columns: its first run
     int m_nSpanBlocks = 0;
+    // One bit per pixel, set where the pixel is not the key; row y's bits
+    // start at byte y * m_nMaskStride. Each row has eight spare zero bytes,
+    // so a word read at any column stays inside the row. Built with the runs
+    // and kept also when the runs are not: a masked store skips key pixels
+    // without reading the destination, whatever the runs look like.
+    std::vector<uint8_t> m_SpanMask;
+    int m_nMaskStride = 0;
+    // The opaque pixels of the runs one after another, so a keyed copy reads
+    // its source in one sequential stream instead of a stride through the
+    // sheet; run i starts at pixel m_SpanPackedAt[i]. Only where wide vector
+    // copies read them.
+    std::vector<uint8_t, NoInitAlloc<uint8_t>> m_SpanPacked;
+    std::vector<uint32_t> m_SpanPackedAt;
     bool m_bSpansValid = false;
     bool m_bSpansPay = false;  // the runs are long enough to be worth walking
     int m_nKeyedSinceTouch = 0;

@@ -8,7 +8,8 @@
 // RealSprite: the game's own sprites (boss 5's body, the craft, a bullet) cut
 // from their sheets, against SDL holding the same frame the way an SDL game
 // holds a sprite: a surface of its own with the key and RLE acceleration.
-// Both must leave the same pixels; a mismatch fails the case.
+// Both must leave the same pixels; a mismatch fails the case. RunsFloor is
+// the least a copy run by run can cost: memcpy of exactly SDL's bytes.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -259,6 +260,10 @@ void RunReal(benchmark::State& st, bool check, Setup setup, Blit blit) {
     if (check && !s.Same()) return st.SkipWithError("our output differs from SDL's");
     st.SetLabel(RealName(static_cast<int>(st.range(1))));
     setup(s);
+    // Whatever a side keeps for the picture (SDL's encoding after a change of
+    // mode, our runs) is made before the clock starts.
+    blit(s);
+    blit(s);
     for (auto _ : st) {
         blit(s);
         benchmark::ClobberMemory();
@@ -272,6 +277,51 @@ void OursRealSprite(benchmark::State& st) {
 
 void SdlRleRealSprite(benchmark::State& st) {
     RunReal(st, true, [](RealScene&) {}, [](RealScene& s) { s.SdlBlit(); });
+}
+
+// The floor of a keyed copy done run by run: memcpy of exactly the bytes SDL
+// writes, from the frame's opaque pixels packed one after another (as SDL
+// keeps them) into their places, with nothing else in the loop. `Packed`
+// instead copies the same bytes in one piece: the bytes alone, unscattered.
+void RunsFloorRealSprite(benchmark::State& st) {
+    struct Run { uint32_t dst, src, bytes; };
+    std::vector<Run> runs;
+    std::vector<uint8_t> packed;
+    std::vector<uint8_t> flat;
+    RunReal(
+        st, false,
+        [&](RealScene& s) {
+            const int bpp = kitgfx::BytesPerPixel(s.dst.GetSurfaceType());
+            const uint32_t key = s.sheet->GetColorKeyPixel();
+            for (int j = 0; j < s.h; ++j)
+                for (int i = 0; i < s.w;) {
+                    auto px = [&](int c) { return s.sheet->GetPixel(s.rect.left + c, s.rect.top + j); };
+                    if (px(i) == key) { ++i; continue; }
+                    int e = i;
+                    while (e < s.w && px(e) != key) ++e;
+                    runs.push_back({static_cast<uint32_t>((s.y + j) * s.dst.Pitch() + (s.x + i) * bpp),
+                                    static_cast<uint32_t>(packed.size()), static_cast<uint32_t>((e - i) * bpp)});
+                    const uint8_t* from = s.sheet->Pixels() + (s.rect.top + j) * s.sheet->Pitch() + (s.rect.left + i) * bpp;
+                    packed.insert(packed.end(), from, from + (e - i) * bpp);
+                    i = e;
+                }
+            flat.resize(packed.size());
+        },
+        [&](RealScene& s) {
+            uint8_t* d = const_cast<uint8_t*>(s.dst.Pixels());
+            if (st.range(2)) {
+                std::memcpy(flat.data(), packed.data(), packed.size());
+                return;
+            }
+            for (const Run& r : runs) std::memcpy(d + r.dst, packed.data() + r.src, r.bytes);
+        });
+    st.SetLabel(std::string(RealName(static_cast<int>(st.range(1)))) + (st.range(2) ? " packed bytes" : " runs"));
+}
+
+void FloorArgs(benchmark::internal::Benchmark* b) {
+    for (int type : {3, 7})
+        for (int which : {0, 1, 2})
+            for (int flat : {0, 1}) b->Args({type, which, flat});
 }
 
 // The same frames blended at half strength: ours against SDL's key + alpha
@@ -312,6 +362,7 @@ void PresentWiden(benchmark::State& st) {
 BENCHMARK(PresentWiden)->Arg(0)->Arg(1);
 BENCHMARK(OursRealSprite)->Apply(RealArgs);
 BENCHMARK(SdlRleRealSprite)->Apply(RealArgs);
+BENCHMARK(RunsFloorRealSprite)->Apply(FloorArgs);
 BENCHMARK(OursRealSpriteBlend)->Apply(RealArgs);
 BENCHMARK(SdlRleRealSpriteBlend)->Apply(RealArgs);
 BENCHMARK(OursAlpha)->Apply(SetArgs);
