@@ -2,6 +2,7 @@
 
 #include "CAppMain.h"
 #include "CSceneBase.h"
+#include "CSceneShooting.h"
 #include "Platform.h"
 
 namespace {
@@ -105,6 +106,8 @@ void CSeneTitle::OnMove(CFastPlane* plane) {
     if (keys.IsPush(kButtonOk)) {
         if (s_nHighlighted == 0) {
             m_nStartCount = 30;
+            // The countdown gives the first stage's pictures time to decode.
+            PrefetchStageEntry(app);
             app->m_AudioManager.SoundPlay(28);
         } else {
             m_nQuitCount = 60;

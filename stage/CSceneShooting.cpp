@@ -1,6 +1,7 @@
 #include "CSceneShooting.h"
 
 #include <cstdio>
+#include <string>
 
 #include "CAppMain.h"
 #include "CErrorLog.h"
@@ -18,7 +19,18 @@ constexpr int kSpriteFix1 = 2;
 constexpr int kSpriteFix2 = 3;
 constexpr int kLifeMeterType = 14;
 constexpr int kTimeOverType = 13;
+
+std::string BackgroundFile(int stage) {
+    char file[64];
+    std::snprintf(file, sizeof file, "data/images/stage/stage%d/bg_stage%d.bmp", stage + 1, stage + 1);
+    return file;
+}
 }  // namespace
+
+void PrefetchStageEntry(CAppMain* app) {
+    for (int set : {kSpriteFix1, kSpriteFix2, app->m_nChara + 1, app->m_nStage + 5}) app->m_SpriteCharaList.Prefetch(set);
+    CFastPlane::Prefetch(BackgroundFile(app->m_nStage), 1);
+}
 
 void CSceneShooting::MoveToward(int& x, int& y, int targetX, int targetY, int step) {
     if (x > targetX + step) {
@@ -105,9 +117,7 @@ void CSceneShooting::OnInit() {
 
     LoadStageResources();
 
-    char file[64];
-    std::snprintf(file, sizeof file, "data/images/stage/stage%d/bg_stage%d.bmp", app->m_nStage + 1, app->m_nStage + 1);
-    m_Background.Load(file, 1);
+    m_Background.Load(BackgroundFile(app->m_nStage), 1);
 
     m_nLifePhase = 0;
     m_nBossSlideX = 0;

@@ -22,6 +22,7 @@
 #include "CDataFile.h"
 #include "ClipBlit.h"
 #include "PixelFormat.h"
+#include "PicturePrefetch.h"
 
 using namespace kitgfx;
 
@@ -601,18 +602,33 @@ int CFastPlane::Create(int width, int height, int surfaceType) {
     return 0;
 }
 
-void CFastPlane::Allocate(int width, int height, int surfaceType) {
+void CFastPlane::Reserve(int width, int height, int surfaceType, Decoded& out) {
+    const int bpp = BytesPerPixel(surfaceType);
+    out.type = surfaceType;
+    out.width = width;
+    out.height = height;
+    out.pitch = (width * bpp + 3) & ~3;
+    out.pixels.resize(static_cast<size_t>(out.pitch) * height);
+    const size_t used = static_cast<size_t>(width) * bpp;
+    if (used != static_cast<size_t>(out.pitch))
+        for (int y = 0; y < height; ++y) std::memset(out.pixels.data() + static_cast<size_t>(y) * out.pitch + used, 0, out.pitch - used);
+}
+
+void CFastPlane::Adopt(Decoded&& decoded) {
     Release();
-    m_nType = surfaceType;
-    m_nBpp = BytesPerPixel(surfaceType);
-    m_nWidth = width;
-    m_nHeight = height;
-    m_nPitch = (width * m_nBpp + 3) & ~3;
-    m_Pixels.resize(static_cast<size_t>(m_nPitch) * height);
-    const size_t used = static_cast<size_t>(width) * m_nBpp;
-    if (used != static_cast<size_t>(m_nPitch))
-        for (int y = 0; y < height; ++y) std::memset(m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + used, 0, m_nPitch - used);
-    m_Clip = KitRect{0, 0, width, height};
+    m_nType = decoded.type;
+    m_nBpp = BytesPerPixel(decoded.type);
+    m_nWidth = decoded.width;
+    m_nHeight = decoded.height;
+    m_nPitch = decoded.pitch;
+    m_Pixels = std::move(decoded.pixels);
+    m_Clip = KitRect{0, 0, m_nWidth, m_nHeight};
+}
+
+void CFastPlane::Allocate(int width, int height, int surfaceType) {
+    Decoded d;
+    Reserve(width, height, surfaceType, d);
+    Adopt(std::move(d));
 }
 
 bool CFastPlane::BuildSpans() {
@@ -682,24 +698,44 @@ void CFastPlane::GetSize(int& width, int& height) const {
 int CFastPlane::GetSurfaceType() const { return m_nType; }
 
 int CFastPlane::Load(const std::string& file, int flag) {
-    CDataFile f;
-    int rc = f.LoadFile(file);
+    Decoded d;
+    int rc = 0;
+    if (!kitgfx::PicturePrefetcher::Instance().Take(file, flag, g_displayType, rc, d))
+        rc = DecodeFile(file, flag, g_displayType, d);
     if (rc != 0) {
         Release();
-        return kErrNotFound;
+        return rc;
     }
-    return LoadFromMemory(f.Text().data(), f.Size(), flag);
+    Adopt(std::move(d));
+    return 0;
 }
 
 int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
     Release();
+    Decoded d;
+    int rc = Decode(data, size, flag, g_displayType, d);
+    if (rc != 0) return rc;
+    Adopt(std::move(d));
+    return 0;
+}
+
+void CFastPlane::Prefetch(const std::string& file, int flag) {
+    kitgfx::PicturePrefetcher::Instance().Request(file, flag, g_displayType);
+}
+
+int CFastPlane::DecodeFile(const std::string& file, int flag, int displayType, Decoded& out) {
+    CDataFile f;
+    if (f.LoadFile(file) != 0) return kErrNotFound;
+    return Decode(f.Text().data(), f.Size(), flag, displayType, out);
+}
+
+int CFastPlane::Decode(const void* data, size_t size, int flag, int displayType, Decoded& out) {
     BmpLayout bmp;
     int rc = ParseBmp(static_cast<const uint8_t*>(data), size, bmp);
     if (rc != 0) return rc;
     bool alpha = !(flag & kLoadIgnoreAlpha) && BmpHasAlpha(bmp);
-    int type = alpha ? kTypeBGRA : g_displayType;
-    Allocate(bmp.width, bmp.height, type);
-    DecodeBmpInto(bmp, type, alpha, m_Pixels.data(), static_cast<size_t>(m_nPitch));
+    Reserve(bmp.width, bmp.height, alpha ? kTypeBGRA : displayType, out);
+    DecodeBmpInto(bmp, out.type, alpha, out.pixels.data(), static_cast<size_t>(out.pitch));
     return 0;
 }
 
