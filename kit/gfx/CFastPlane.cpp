@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,13 +23,18 @@
 #include "CDataFile.h"
 #include "ClipBlit.h"
 #include "PixelFormat.h"
-#include "PicturePrefetch.h"
+#include "Prefetcher.h"
 
 using namespace kitgfx;
 
 namespace {
 
 int g_displayType = kType565;
+
+// A decode's outcome depends on the file, the load flag and the back plane's type.
+std::string PrefetchKey(const std::string& file, int flag, int type) {
+    return file + '\n' + std::to_string(flag) + '\n' + std::to_string(type);
+}
 
 std::set<CFastPlane*>& Registry() {
     static std::set<CFastPlane*> planes;
@@ -700,8 +706,7 @@ int CFastPlane::GetSurfaceType() const { return m_nType; }
 int CFastPlane::Load(const std::string& file, int flag) {
     Decoded d;
     int rc = 0;
-    if (!kitgfx::PicturePrefetcher::Instance().Take(file, flag, g_displayType, rc, d))
-        rc = DecodeFile(file, flag, g_displayType, d);
+    if (!Prefetched().Take(PrefetchKey(file, flag, g_displayType), rc, d)) rc = DecodeFile(file, flag, g_displayType, d);
     if (rc != 0) {
         Release();
         return rc;
@@ -719,8 +724,15 @@ int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
     return 0;
 }
 
+kit::Prefetcher<CFastPlane::Decoded>& CFastPlane::Prefetched() {
+    static kit::Prefetcher<Decoded> pictures(8);
+    return pictures;
+}
+
 void CFastPlane::Prefetch(const std::string& file, int flag) {
-    kitgfx::PicturePrefetcher::Instance().Request(file, flag, g_displayType);
+    const int type = g_displayType;
+    Prefetched().Request(PrefetchKey(file, flag, type), file,
+                         [file, flag, type](Decoded& out) { return DecodeFile(file, flag, type, out); });
 }
 
 int CFastPlane::DecodeFile(const std::string& file, int flag, int displayType, Decoded& out) {

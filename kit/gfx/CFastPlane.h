@@ -28,8 +28,9 @@
 
 #include "KitTypes.h"
 
-namespace kitgfx {
-class PicturePrefetcher;
+namespace kit {
+template <class T>
+class Prefetcher;
 }
 
 class CFastPlane {
@@ -142,7 +143,6 @@ public:
 
 private:
     friend struct PlaneBlitter;
-    friend class kitgfx::PicturePrefetcher;
     // Leaves new bytes uninitialised: a loaded picture overwrites every one.
     template <class T>
     struct NoInitAlloc : std::allocator<T> {
@@ -168,6 +168,7 @@ private:
     static int Decode(const void* data, size_t size, int flag, int displayType, Decoded& out);
     static int DecodeFile(const std::string& file, int flag, int displayType, Decoded& out);
     void Adopt(Decoded&& decoded);
+    static kit::Prefetcher<Decoded>& Prefetched();
     // Allocates the pixels of a w x h plane of the given type without
     // filling them; the spare bytes at the row ends are zeroed.
     void Allocate(int width, int height, int surfaceType);
