@@ -9,6 +9,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,6 +51,7 @@ public:
         Job job;
         job.key = key;
         job.file = file;
+        job.due = std::chrono::steady_clock::now() + kDelay;
         job.work = std::move(work);
         m_Jobs.push_back(std::move(job));
         if (!m_Thread.joinable()) m_Thread = std::thread([this] { Run(); });
@@ -91,10 +93,15 @@ private:
         std::string key, file;
         std::function<int(T&)> work;
         enum { Queued, Running, Done } state = Queued;
+        std::chrono::steady_clock::time_point due;
         int rc = 0;
         long long size = -1, mtime = 0;  // the file as it was before it was read
         T result{};
     };
+
+    // A request is often made in a scene's first frame, which has loads of its
+    // own: the work waits a few frames so it never competes with them.
+    static constexpr std::chrono::milliseconds kDelay{100};
 
     // Size and modification time of a file, size -1 when it cannot be looked at.
     static void Stamp(const std::string& file, long long& size, long long& mtime) {
@@ -116,6 +123,10 @@ private:
             while (it != m_Jobs.end() && it->state != Job::Queued) ++it;
             if (it == m_Jobs.end()) {
                 m_Wake.wait(lock);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() < it->due) {
+                m_Wake.wait_until(lock, it->due);
                 continue;
             }
             it->state = Job::Running;

@@ -435,7 +435,7 @@ TEST_F(AudioKit, PrefetchedSoundsLoadWhatADirectLoadWould) {
     list.LoadListFromText(dir + "/a.wav\n" + dir + "/b.wav\n" + dir + "/gone.wav\n" + dir + "/huge.wav\n" + dir +
                           "/none.wav\n");
     for (int n = -1; n <= 5; ++n) list.Prefetch(n);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     WaveFile("b.wav", 30);
     std::remove((dir + "/gone.wav").c_str());
     ASSERT_NE(nullptr, list.GetSound(0));

@@ -274,7 +274,7 @@ TEST(PlaneLoad, PrefetchedLoadsMatchDirectOnes) {
     auto write = [&](const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
-    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
     BmpFixture small; small.pixels = kFour;
     BmpFixture wide; wide.width = 4; wide.height = 1; wide.pixels = {0xFF00FF00, 0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF};
 
