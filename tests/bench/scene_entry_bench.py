@@ -10,24 +10,17 @@ measured against that scene's median.
   scene_entry_bench.py BUILD_DIR SOURCE_DIR [ROUNDS] [PROBE...]
 
 Give other probes (say an older build's) to compare them in the same run."""
-import os, statistics, subprocess, sys, tempfile, time
+import os, statistics, subprocess, sys, tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xserver import start_xvfb
 
 build, src = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 probes = [os.path.abspath(p) for p in sys.argv[4:]] or [os.path.join(build, 'scene_entry_probe')]
 names = {0: 'title', 1: 'opening', 2: 'stage 1', 6: 'stage 5', 7: 'result'}
 
-display = None
-for n in range(340, 380):
-    if not os.path.exists(f'/tmp/.X11-unix/X{n}') and not os.path.exists(f'/tmp/.X{n}-lock'):
-        display = n
-        break
-xvfb = subprocess.Popen(['Xvfb', f':{display}', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-for _ in range(100):
-    if os.path.exists(f'/tmp/.X11-unix/X{display}'):
-        break
-    time.sleep(0.1)
+xvfb, display = start_xvfb(340, 379)
 
 
 def run(probe):
