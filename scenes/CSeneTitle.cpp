@@ -116,7 +116,7 @@ void CSeneTitle::OnMove(CFastPlane* plane) {
     if (keys.IsPush(kButtonOk)) {
         if (s_nHighlighted == 0) {
             m_nStartCount = 30;
-            // The countdown gives the first stage's pictures time to decode.
+            // The countdown gives the first stage's pictures and voices time to decode.
             PrefetchStageEntry(app);
             app->m_AudioManager.SoundPlay(28);
         } else {
