@@ -126,7 +126,9 @@ private:
                 continue;
             }
             if (std::chrono::steady_clock::now() < it->due) {
-                m_Wake.wait_until(lock, it->due);
+                // A copy: the job may be taken or dropped during the wait.
+                const auto due = it->due;
+                m_Wake.wait_until(lock, due);
                 continue;
             }
             it->state = Job::Running;
