@@ -7,15 +7,20 @@
 // and by the file it reads: a result whose file changed after it was read is
 // thrown away, so a load that takes one over gives what it would have made.
 #pragma once
+#include <pthread.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kit {
 
@@ -24,14 +29,20 @@ class Prefetcher {
 public:
     // Results nobody took are dropped beyond maxKept, oldest first, so a scene
     // that changes its mind costs only a little memory for a while.
-    explicit Prefetcher(size_t maxKept) : m_nMaxKept(maxKept) {}
+    explicit Prefetcher(size_t maxKept) : m_nMaxKept(maxKept) {
+        static std::once_flag once;
+        std::call_once(once, [] { pthread_atfork(BeforeFork, AfterForkParent, AfterForkChild); });
+        Instances().push_back(this);
+    }
     ~Prefetcher() {
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_bStop = true;
         }
         m_Wake.notify_all();
-        if (m_Thread.joinable()) m_Thread.join();
+        if (m_Thread) m_Thread->join();
+        auto& all = Instances();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
     }
     Prefetcher(const Prefetcher&) = delete;
     Prefetcher& operator=(const Prefetcher&) = delete;
@@ -54,7 +65,7 @@ public:
         job.due = std::chrono::steady_clock::now() + kDelay;
         job.work = std::move(work);
         m_Jobs.push_back(std::move(job));
-        if (!m_Thread.joinable()) m_Thread = std::thread([this] { Run(); });
+        if (!m_Thread) m_Thread = std::make_unique<std::thread>([this] { Run(); });
         m_Wake.notify_one();
     }
 
@@ -156,11 +167,32 @@ private:
         }
     }
 
+    // A forked copy of the process (the tests run games in one) has no
+    // prefetch thread: the lock is held across the fork so the copy never
+    // inherits it taken, and the copy starts with no jobs and no thread.
+    static std::vector<Prefetcher*>& Instances() {
+        static std::vector<Prefetcher*> all;
+        return all;
+    }
+    static void BeforeFork() {
+        for (Prefetcher* p : Instances()) p->m_Mutex.lock();
+    }
+    static void AfterForkParent() {
+        for (Prefetcher* p : Instances()) p->m_Mutex.unlock();
+    }
+    static void AfterForkChild() {
+        for (Prefetcher* p : Instances()) {
+            (void)p->m_Thread.release();  // that thread exists only in the parent
+            p->m_Jobs.clear();
+            p->m_Mutex.unlock();
+        }
+    }
+
     const size_t m_nMaxKept;
     std::mutex m_Mutex;
     std::condition_variable m_Wake, m_Finished;
     std::deque<Job> m_Jobs;
-    std::thread m_Thread;
+    std::unique_ptr<std::thread> m_Thread;
     bool m_bStop = false;
 };
 
