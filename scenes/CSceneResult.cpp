@@ -4,6 +4,7 @@
 
 #include "CAppMain.h"
 #include "CSceneBase.h"
+#include "CSceneShooting.h"
 #include "QualifiesForRanking.h"
 
 namespace {
@@ -36,6 +37,8 @@ void CSceneResult::OnInit() {
     // A missing picture leaves the screen black behind the digits.
     m_Background.Load("data/images/result.bmp", 1);
     m_Digits.Load("data/images/scorebonus_sprites.ini");
+    // The tally lasts long enough to decode the next stage's pictures and voices.
+    if (app->m_nStage < 5) PrefetchStageEntry(app);
 
     auto setUp = [this](CSpriteCursor& c) {
         c.SetTable(m_Digits.GetTable());

@@ -1,6 +1,7 @@
 #include "CSeneDemo.h"
 
 #include "CAppMain.h"
+#include "CSeneTitle.h"
 #include "DemoSceneSteps.h"
 #include "DemoScript.h"
 #include "DrawNoise.h"
@@ -15,6 +16,8 @@ void CSeneDemo::OnInit() {
     app->m_FrameTimer.SetFPS(20);
     DemoSceneSteps::Reset(*this);
     g_lpDrawPlane->SetFillColor(0);
+    // The opening leads to the title, whose sounds take a while to decode.
+    PrefetchTitleEntry(app);
 
     std::string file = app->m_nStage == 99 ? kOpeningScript : DemoScriptFile(app->m_nStage);
     int r = OpenScript(file);

@@ -2,11 +2,15 @@
 
 #include "CAppMain.h"
 #include "CSceneBase.h"
+#include "CSceneShooting.h"
 #include "Platform.h"
 
 namespace {
 const char* const kBackgroundFile = "data/images/title/title_bg.bmp";
 const char* const kMenuSpritesFile = "data/images/title/sprites.ini";
+// The voices and calls of the title and the stages, loaded once by the title.
+constexpr int kFirstSound = 14;
+constexpr int kLastSound = 45;
 
 // The item shown highlighted, 0 start, 1 quit: shared by every title of the
 // run and never reset, so a title made again offers the item chosen last.
@@ -15,12 +19,19 @@ int s_nHighlighted = 0;
 enum { kButtonUp = 1, kButtonDown = 2, kButtonOk = 5, kButtonCancel = 6 };
 }  // namespace
 
+void PrefetchTitleEntry(CAppMain* app) {
+    if (app->m_bSoundEnable)
+        for (int n = kFirstSound; n <= kLastSound; ++n) app->m_AudioManager.GetSoundList()->Prefetch(n);
+    CFastPlane::Prefetch(kBackgroundFile, 1);
+    CSpriteChara::Prefetch(kMenuSpritesFile);
+}
+
 CSeneTitle::~CSeneTitle() = default;
 
 void CSeneTitle::OnInit() {
     CAppMain* app = m_lpApp;
     app->m_FrameTimer.SetFPS(30);
-    for (int n = 14; n <= 45; ++n) app->m_AudioManager.SoundLoad(n);
+    for (int n = kFirstSound; n <= kLastSound; ++n) app->m_AudioManager.SoundLoad(n);
 
     // A new game.
     app->m_nLevel = 2;
@@ -105,6 +116,8 @@ void CSeneTitle::OnMove(CFastPlane* plane) {
     if (keys.IsPush(kButtonOk)) {
         if (s_nHighlighted == 0) {
             m_nStartCount = 30;
+            // The countdown gives the first stage's pictures and voices time to decode.
+            PrefetchStageEntry(app);
             app->m_AudioManager.SoundPlay(28);
         } else {
             m_nQuitCount = 60;

@@ -21,3 +21,7 @@ public:
     int m_nQuitCount = 0;   // frames until the program ends; 0 = not running
     int m_nStartCount = 0;  // frames until stage 1 starts; 0 = not running
 };
+
+// Starts decoding, on the kit's own threads, what entering the title loads
+// and is not loaded yet, for the opening to call while it plays.
+void PrefetchTitleEntry(CAppMain* app);

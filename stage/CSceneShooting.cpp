@@ -1,6 +1,7 @@
 #include "CSceneShooting.h"
 
 #include <cstdio>
+#include <string>
 
 #include "CAppMain.h"
 #include "CErrorLog.h"
@@ -18,7 +19,25 @@ constexpr int kSpriteFix1 = 2;
 constexpr int kSpriteFix2 = 3;
 constexpr int kLifeMeterType = 14;
 constexpr int kTimeOverType = 13;
+// Each stage's boss voices: twelve sounds from 46 on, stage by stage.
+constexpr int kFirstStageSound = 46;
+constexpr int kStageSounds = 12;
+
+std::string BackgroundFile(int stage) {
+    char file[64];
+    std::snprintf(file, sizeof file, "data/images/stage/stage%d/bg_stage%d.bmp", stage + 1, stage + 1);
+    return file;
+}
 }  // namespace
+
+void PrefetchStageEntry(CAppMain* app) {
+    for (int set : {kSpriteFix1, kSpriteFix2, app->m_nChara + 1, app->m_nStage + 5}) app->m_SpriteCharaList.Prefetch(set);
+    CFastPlane::Prefetch(BackgroundFile(app->m_nStage), 1);
+    // The stage's own voices; the other sounds it loads are the title's.
+    if (app->m_bSoundEnable)
+        for (int n = kStageSounds * app->m_nStage; n < kStageSounds * (app->m_nStage + 1); ++n)
+            app->m_AudioManager.GetSoundList()->Prefetch(kFirstStageSound + n);
+}
 
 void CSceneShooting::MoveToward(int& x, int& y, int targetX, int targetY, int step) {
     if (x > targetX + step) {
@@ -105,9 +124,7 @@ void CSceneShooting::OnInit() {
 
     LoadStageResources();
 
-    char file[64];
-    std::snprintf(file, sizeof file, "data/images/stage/stage%d/bg_stage%d.bmp", app->m_nStage + 1, app->m_nStage + 1);
-    m_Background.Load(file, 1);
+    m_Background.Load(BackgroundFile(app->m_nStage), 1);
 
     m_nLifePhase = 0;
     m_nBossSlideX = 0;
@@ -149,8 +166,8 @@ void CSceneShooting::LoadStageResources() {
     app->m_SpriteCharaList.GetSprites(app->m_nChara + 1);
     app->m_SpriteCharaList.GetSprites(app->m_nStage + 5);
     for (int n = 0; n <= 13; ++n) app->m_AudioManager.SELoad(n);
-    const int first = 46 + 12 * app->m_nStage;
-    for (int n = first; n <= first + 11; ++n) app->m_AudioManager.SoundLoad(n);
+    const int first = kFirstStageSound + kStageSounds * app->m_nStage;
+    for (int n = first; n < first + kStageSounds; ++n) app->m_AudioManager.SoundLoad(n);
     for (int n = 14; n <= 45; ++n) app->m_AudioManager.SoundLoad(n);
     if (!app->m_bBGMStream && app->m_nBGMMode == 0) app->m_AudioManager.BGMLoad(1);
 }

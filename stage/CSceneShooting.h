@@ -64,3 +64,8 @@ public:
     int m_nFrame = 0;
     CTextPlane m_TimeLabel;
 };
+
+// Starts decoding, on the kit's own thread, the pictures that entering the
+// stage app->m_nStage will load and that are not loaded yet, for the scene
+// before it to call while it still runs: the entry then only takes them over.
+void PrefetchStageEntry(CAppMain* app);

@@ -3,9 +3,12 @@
 // the effect list's request countdowns, the music list, CD audio.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "CAudioEventLog.h"
 #include "CAudioMixer.h"
@@ -419,6 +422,32 @@ TEST_F(AudioKit, SoundListGivesNoSoundForAFileThatDoesNotLoad) {
     }
     // A failing file is tried once; an impossible rate or size is refused.
     EXPECT_EQ((std::vector<int>{0, CDataFile::kNotFound, CPCMReaderFactory::kOpenFailed, CDataFile::kTooLarge}), codes);
+}
+
+// Sounds decoded ahead load as they would have without it, also when a file
+// changed or went away in between.
+TEST_F(AudioKit, PrefetchedSoundsLoadWhatADirectLoadWould) {
+    WaveFile("a.wav", 10);
+    WaveFile("b.wav", 20);
+    WaveFile("gone.wav", 5);
+    WriteFile(dir + "/huge.wav", Wave8(1000, 400000));
+    CSoundList list;
+    list.LoadListFromText(dir + "/a.wav\n" + dir + "/b.wav\n" + dir + "/gone.wav\n" + dir + "/huge.wav\n" + dir +
+                          "/none.wav\n");
+    for (int n = -1; n <= 5; ++n) list.Prefetch(n);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaveFile("b.wav", 30);
+    std::remove((dir + "/gone.wav").c_str());
+    ASSERT_NE(nullptr, list.GetSound(0));
+    EXPECT_EQ(10, list.GetSound(0)->GetFrames());
+    ASSERT_NE(nullptr, list.GetSound(1));
+    EXPECT_EQ(30, list.GetSound(1)->GetFrames());
+    for (int n : {2, 3, 4}) EXPECT_EQ(nullptr, list.GetSound(n)) << n;
+    std::vector<int> codes;
+    for (auto& e : CAudioEventLog::Events()) {
+        if (e.kind == AudioEvent::Load) codes.push_back(e.value);
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, CDataFile::kNotFound, CDataFile::kTooLarge, CDataFile::kNotFound}), codes);
 }
 
 TEST_F(AudioKit, MusicListLoopsTheCurrentMusicAndDoesNotRestartIt) {

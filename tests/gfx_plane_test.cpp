@@ -1,9 +1,12 @@
 // Planes: BMP reading, colour keys, clipping and the blitters' arithmetic.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "CFastPlane.h"
@@ -261,6 +264,57 @@ TEST(PlaneLoad, FromFile) {
     CFastPlane p;
     EXPECT_EQ(p.Load(path, 1), 0);
     EXPECT_EQ(p.GetPixel(0, 0), 0xF800u);
+    std::remove(path.c_str());
+}
+
+// A picture decoded ahead must load exactly as it would have without it, also
+// when the file or the back plane changed in between.
+TEST(PlaneLoad, PrefetchedLoadsMatchDirectOnes) {
+    const std::string path = std::string(TOLV_BINARY_DIR) + "/gfx_plane_test_prefetch.bmp";
+    auto write = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    BmpFixture small; small.pixels = kFour;
+    BmpFixture wide; wide.width = 4; wide.height = 1; wide.pixels = {0xFF00FF00, 0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF};
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> prefetched, loaded;  // the file when prefetched, when loaded
+        int type;                                  // back plane type at the load
+    };
+    std::vector<uint8_t> truncated = MakeBmp(small);
+    truncated.resize(20);
+    const Case cases[] = {
+        {"unchanged", MakeBmp(small), MakeBmp(small), 3},
+        {"rewritten", MakeBmp(small), MakeBmp(wide), 3},
+        {"display changed", MakeBmp(small), MakeBmp(small), 7},
+        {"malformed", truncated, truncated, 3},
+        {"removed", MakeBmp(small), {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.prefetched);
+        CFastPlane::Prefetch(path, 1);
+        settle();
+        if (c.loaded.empty()) std::remove(path.c_str()); else write(c.loaded);
+        CFastPlane::SetDisplayType(c.type);
+        CFastPlane direct, fetched;
+        const int rc = fetched.Load(path, 1);
+        EXPECT_EQ(rc, direct.Load(path, 1));
+        ASSERT_EQ(fetched.HasSurface(), direct.HasSurface());
+        if (direct.HasSurface()) {
+            int w, h, dw, dh;
+            fetched.GetSize(w, h);
+            direct.GetSize(dw, dh);
+            ASSERT_EQ(w, dw);
+            ASSERT_EQ(h, dh);
+            EXPECT_EQ(fetched.GetSurfaceType(), direct.GetSurfaceType());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) EXPECT_EQ(fetched.GetPixelARGB(x, y), direct.GetPixelARGB(x, y)) << x << "," << y;
+        }
+        CFastPlane::SetDisplayType(3);
+    }
     std::remove(path.c_str());
 }
 

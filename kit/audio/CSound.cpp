@@ -6,6 +6,7 @@
 #include "CPCMReaderFactory.h"
 #include "CRateConverter.h"
 #include "CSoundEngine.h"
+#include "Prefetcher.h"
 #include "SoundLoadGuard.h"
 
 CSound::~CSound() { Detach(); }
@@ -70,18 +71,37 @@ int CSound::Decode(CPCMReader& reader, std::vector<int16_t>& out) {
     return rc;
 }
 
+namespace {
+const CPCMReaderFactory kWaveOnly;
+
+kit::Prefetcher<std::vector<int16_t>>& Prefetched() {
+    // The title's 32 sounds fit.
+    static kit::Prefetcher<std::vector<int16_t>> sounds(40);
+    return sounds;
+}
+}  // namespace
+
+int CSound::DecodeFile(const std::string& file, const CPCMReaderFactory& factory, std::vector<int16_t>& pcm) {
+    return LoadWithoutThrowing([&] {
+        std::unique_ptr<CPCMReader> reader;
+        int err = factory.CreateReader(file, false, reader);
+        if (err != 0) return err;
+        return Decode(*reader, pcm);
+    });
+}
+
+void CSound::Prefetch(const std::string& file) {
+    Prefetched().Request(file, file, [file](std::vector<int16_t>& pcm) { return DecodeFile(file, kWaveOnly, pcm); });
+}
+
 int CSound::Load(const std::string& file, const CPCMReaderFactory* factory) {
     Release();
     m_FileName = file;
     const int rc = LoadWithoutThrowing([&] {
-        static const CPCMReaderFactory kWaveOnly;
-        std::unique_ptr<CPCMReader> reader;
-        int err = (factory ? factory : &kWaveOnly)->CreateReader(file, false, reader);
-        if (err != 0) return err;
         std::vector<int16_t> pcm;
-        err = Decode(*reader, pcm);
+        int err = 0;
+        if (factory || !Prefetched().Take(file, err, pcm)) err = DecodeFile(file, factory ? *factory : kWaveOnly, pcm);
         if (err != 0) return err;
-        reader.reset();  // its copy of the file goes before the sound is kept
         SetPCM(std::move(pcm), file);
         return 0;
     });

@@ -20,6 +20,10 @@ public:
     // success, else the reader's code, or CDataFile's kTooLarge or kNoMemory
     // for a sound that cannot be held. The old content goes either way.
     int Load(const std::string& file, const CPCMReaderFactory* factory = nullptr);
+    // Starts decoding a WAV file on a thread of the kit's own, so that a later
+    // Load(file) without a factory only takes the samples over. That Load's
+    // outcome is the same either way.
+    static void Prefetch(const std::string& file);
     // Decodes the reader from where it stands to its end into stereo frames
     // at the mixer's rate, in one buffer sized from the reader's length when
     // it knows it; past kit::kMaxDecodedSoundBytes the sound is refused. 0,
@@ -38,6 +42,9 @@ protected:
     void OnEnded() override { m_nPos = 0; }
 
 private:
+    // A file's samples, read with the factory's reader and converted; 0, else Load's code.
+    static int DecodeFile(const std::string& file, const CPCMReaderFactory& factory, std::vector<int16_t>& pcm);
+
     std::shared_ptr<const std::vector<int16_t>> m_pData;  // mixer lock
     size_t m_nPos = 0;                                     // frames; mixer lock
 };

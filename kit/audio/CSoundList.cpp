@@ -10,6 +10,11 @@ CSound* CSoundList::GetSound(int n) {
     return m_Sounds[static_cast<size_t>(n)].get();
 }
 
+void CSoundList::Prefetch(int n) {
+    const LoaderEntry* e = GetEntry(n);
+    if (e && !e->loaded) CSound::Prefetch(e->name);
+}
+
 int CSoundList::Release(int i) {
     m_Sounds[static_cast<size_t>(i)].reset();
     return 0;

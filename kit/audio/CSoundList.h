@@ -16,6 +16,8 @@ public:
     // Entry n's sound, loaded now if needed; null outside the list or when its
     // file did not load.
     CSound* GetSound(int n);
+    // Starts decoding sound n ahead (CSound::Prefetch) when it is not loaded.
+    void Prefetch(int n);
 
 protected:
     int Release(int i) override;

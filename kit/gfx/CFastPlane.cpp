@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,12 +26,18 @@
 #include "CDataFile.h"
 #include "ClipBlit.h"
 #include "PixelFormat.h"
+#include "Prefetcher.h"
 
 using namespace kitgfx;
 
 namespace {
 
 int g_displayType = kType565;
+
+// A decode's outcome depends on the file, the load flag and the back plane's type.
+std::string PrefetchKey(const std::string& file, int flag, int type) {
+    return file + '\n' + std::to_string(flag) + '\n' + std::to_string(type);
+}
 
 std::set<CFastPlane*>& Registry() {
     static std::set<CFastPlane*> planes;
@@ -772,18 +779,33 @@ int CFastPlane::Create(int width, int height, int surfaceType) {
     return 0;
 }
 
-void CFastPlane::Allocate(int width, int height, int surfaceType) {
+void CFastPlane::Reserve(int width, int height, int surfaceType, Decoded& out) {
+    const int bpp = BytesPerPixel(surfaceType);
+    out.type = surfaceType;
+    out.width = width;
+    out.height = height;
+    out.pitch = (width * bpp + 3) & ~3;
+    out.pixels.resize(static_cast<size_t>(out.pitch) * height);
+    const size_t used = static_cast<size_t>(width) * bpp;
+    if (used != static_cast<size_t>(out.pitch))
+        for (int y = 0; y < height; ++y) std::memset(out.pixels.data() + static_cast<size_t>(y) * out.pitch + used, 0, out.pitch - used);
+}
+
+void CFastPlane::Adopt(Decoded&& decoded) {
     Release();
-    m_nType = surfaceType;
-    m_nBpp = BytesPerPixel(surfaceType);
-    m_nWidth = width;
-    m_nHeight = height;
-    m_nPitch = (width * m_nBpp + 3) & ~3;
-    m_Pixels.resize(static_cast<size_t>(m_nPitch) * height);
-    const size_t used = static_cast<size_t>(width) * m_nBpp;
-    if (used != static_cast<size_t>(m_nPitch))
-        for (int y = 0; y < height; ++y) std::memset(m_Pixels.data() + static_cast<size_t>(y) * m_nPitch + used, 0, m_nPitch - used);
-    m_Clip = KitRect{0, 0, width, height};
+    m_nType = decoded.type;
+    m_nBpp = BytesPerPixel(decoded.type);
+    m_nWidth = decoded.width;
+    m_nHeight = decoded.height;
+    m_nPitch = decoded.pitch;
+    m_Pixels = std::move(decoded.pixels);
+    m_Clip = KitRect{0, 0, m_nWidth, m_nHeight};
+}
+
+void CFastPlane::Allocate(int width, int height, int surfaceType) {
+    Decoded d;
+    Reserve(width, height, surfaceType, d);
+    Adopt(std::move(d));
 }
 
 bool CFastPlane::BuildSpans() {
@@ -874,24 +896,50 @@ void CFastPlane::GetSize(int& width, int& height) const {
 int CFastPlane::GetSurfaceType() const { return m_nType; }
 
 int CFastPlane::Load(const std::string& file, int flag) {
-    CDataFile f;
-    int rc = f.LoadFile(file);
+    Decoded d;
+    int rc = 0;
+    if (!Prefetched().Take(PrefetchKey(file, flag, g_displayType), rc, d)) rc = DecodeFile(file, flag, g_displayType, d);
     if (rc != 0) {
         Release();
-        return kErrNotFound;
+        return rc;
     }
-    return LoadFromMemory(f.Text().data(), f.Size(), flag);
+    Adopt(std::move(d));
+    return 0;
 }
 
 int CFastPlane::LoadFromMemory(const void* data, size_t size, int flag) {
     Release();
+    Decoded d;
+    int rc = Decode(data, size, flag, g_displayType, d);
+    if (rc != 0) return rc;
+    Adopt(std::move(d));
+    return 0;
+}
+
+kit::Prefetcher<CFastPlane::Decoded>& CFastPlane::Prefetched() {
+    static kit::Prefetcher<Decoded> pictures(8);
+    return pictures;
+}
+
+void CFastPlane::Prefetch(const std::string& file, int flag) {
+    const int type = g_displayType;
+    Prefetched().Request(PrefetchKey(file, flag, type), file,
+                         [file, flag, type](Decoded& out) { return DecodeFile(file, flag, type, out); });
+}
+
+int CFastPlane::DecodeFile(const std::string& file, int flag, int displayType, Decoded& out) {
+    CDataFile f;
+    if (f.LoadFile(file) != 0) return kErrNotFound;
+    return Decode(f.Text().data(), f.Size(), flag, displayType, out);
+}
+
+int CFastPlane::Decode(const void* data, size_t size, int flag, int displayType, Decoded& out) {
     BmpLayout bmp;
     int rc = ParseBmp(static_cast<const uint8_t*>(data), size, bmp);
     if (rc != 0) return rc;
     bool alpha = !(flag & kLoadIgnoreAlpha) && BmpHasAlpha(bmp);
-    int type = alpha ? kTypeBGRA : g_displayType;
-    Allocate(bmp.width, bmp.height, type);
-    DecodeBmpInto(bmp, type, alpha, m_Pixels.data(), static_cast<size_t>(m_nPitch));
+    Reserve(bmp.width, bmp.height, alpha ? kTypeBGRA : displayType, out);
+    DecodeBmpInto(bmp, out.type, alpha, out.pixels.data(), static_cast<size_t>(out.pitch));
     return 0;
 }
 

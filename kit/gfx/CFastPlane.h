@@ -28,6 +28,11 @@
 
 #include "KitTypes.h"
 
+namespace kit {
+template <class T>
+class Prefetcher;
+}
+
 class CFastPlane {
 public:
     // Results of Load / LoadFromMemory / Create (0 = success).
@@ -59,6 +64,10 @@ public:
     // above; on failure the plane is left without pixels.
     int Load(const std::string& file, int flag = 0);
     int LoadFromMemory(const void* data, size_t size, int flag = 0);
+    // Starts decoding a picture on a thread of the kit's own, so that a later
+    // Load(file, flag) only takes its pixels over instead of stalling the
+    // frame that asks for it. The outcome of that Load is the same either way.
+    static void Prefetch(const std::string& file, int flag = 0);
     // A blank plane of w x h in the given type (-1: the back plane's type),
     // filled with black.
     int Create(int width, int height, int surfaceType = -1);
@@ -144,6 +153,22 @@ private:
         template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
         template <class U, class... A> void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
     };
+    using PixelBuffer = std::vector<uint8_t, NoInitAlloc<uint8_t>>;
+    // Pixels made away from any plane (a prefetch makes them on its own
+    // thread, where no plane may be touched), then handed to one.
+    struct Decoded {
+        int width = 0, height = 0, type = 0, pitch = 0;
+        PixelBuffer pixels;
+    };
+    // Sizes out for a w x h picture of the given type without filling its
+    // pixels; the spare bytes at the row ends are zeroed.
+    static void Reserve(int width, int height, int surfaceType, Decoded& out);
+    // A BMP file or its bytes decoded for a back plane of type displayType;
+    // 0, else the error code Load gives.
+    static int Decode(const void* data, size_t size, int flag, int displayType, Decoded& out);
+    static int DecodeFile(const std::string& file, int flag, int displayType, Decoded& out);
+    void Adopt(Decoded&& decoded);
+    static kit::Prefetcher<Decoded>& Prefetched();
     // Allocates the pixels of a w x h plane of the given type without
     // filling them; the spare bytes at the row ends are zeroed.
     void Allocate(int width, int height, int surfaceType);
@@ -171,7 +196,7 @@ private:
     static constexpr int kSpanBlock = 64;
 
     int m_nWidth = 0, m_nHeight = 0, m_nPitch = 0, m_nType = 0, m_nBpp = 0;
-    std::vector<uint8_t, NoInitAlloc<uint8_t>> m_Pixels;
+    PixelBuffer m_Pixels;
     // The runs of non-key pixels of each row, [start, end) pairs, for keyed
     // blits of pictures that stay unchanged between blits: transparent pixels
     // then cost nothing. Row y's runs are m_SpanRuns[m_SpanRow[y] ..

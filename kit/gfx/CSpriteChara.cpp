@@ -148,6 +148,15 @@ int CSpriteChara::ParseDefinition(const std::string& text, SpriteDefinition& out
     return 0;
 }
 
+void CSpriteChara::Prefetch(const std::string& file) {
+    CDataFile data;
+    if (data.LoadFile(file) != 0) return;
+    SpriteDefinition def;
+    if (ParseDefinition(data.Text(), def) != 0) return;
+    for (const SpriteDefinition::Image& img : def.images)
+        if (img.declared) CFastPlane::Prefetch(img.file, 1);
+}
+
 int CSpriteChara::Load(const std::string& file) {
     Release();
     CDataFile data;

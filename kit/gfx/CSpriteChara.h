@@ -82,6 +82,8 @@ public:
     // Reads a sprite definition file and its pictures; 0 on success. On
     // failure the set is left empty.
     int Load(const std::string& file);
+    // Starts decoding the pictures a Load of file will load (CFastPlane::Prefetch).
+    static void Prefetch(const std::string& file);
     void Release();
     SpriteTable* GetTable();
     int GetSpriteCount() const;

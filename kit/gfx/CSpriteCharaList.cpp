@@ -11,6 +11,12 @@ SpriteTable* CSpriteCharaList::GetSprites(int n) {
     return set ? set->GetTable() : nullptr;
 }
 
+void CSpriteCharaList::Prefetch(int n) {
+    n = ConvertIndex(n);
+    const LoaderEntry* e = GetEntry(n);
+    if (e && !e->loaded) CSpriteChara::Prefetch(e->name);
+}
+
 CSpriteChara* CSpriteCharaList::GetChara(int n) {
     n = ConvertIndex(n);
     if (n < 0 || n >= Count()) return nullptr;

@@ -15,6 +15,9 @@ public:
     SpriteTable* GetSprites(int n);
     // The sprite set object of entry n (null outside the list or not loaded).
     CSpriteChara* GetChara(int n);
+    // Starts decoding the pictures of set n ahead (CFastPlane::Prefetch) when
+    // it is not loaded, so that its later load does not stall a frame.
+    void Prefetch(int n);
 
 protected:
     int Release(int i) override;

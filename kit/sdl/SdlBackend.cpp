@@ -678,7 +678,8 @@ void SdlBackend::StopAudio() {
 
 }  // namespace
 
-void InstallSdlBackend() { SetBackend(std::make_unique<SdlBackend>()); }
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+void InstallSdlBackend() { SetBackend(MakeSdlBackend()); }
 void UninstallBackend() { SetBackend(nullptr); }
 
 }  // namespace kit

@@ -12,23 +12,16 @@ each from a fresh folder holding the game's data, lets each run SECONDS
 (default 4) and ends it."""
 import os, signal, statistics, subprocess, sys, tempfile, time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xserver import start_xvfb
+
 build, src = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
 seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 4.0
 games = [os.path.abspath(g) for g in sys.argv[5:]] or [os.path.join(build, 'tolvernquist')]
 probe = os.path.join(build, 'libfirst_frame_probe.so')
 
-display = None
-for n in range(300, 340):
-    if not os.path.exists(f'/tmp/.X11-unix/X{n}') and not os.path.exists(f'/tmp/.X{n}-lock'):
-        display = n
-        break
-xvfb = subprocess.Popen(['Xvfb', f':{display}', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-for _ in range(100):
-    if os.path.exists(f'/tmp/.X11-unix/X{display}'):
-        break
-    time.sleep(0.1)
+xvfb, display = start_xvfb(300, 339)
 
 
 def run(argv, cwd):

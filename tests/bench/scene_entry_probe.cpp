@@ -1,0 +1,159 @@
+// The real game in a real window, driven through its scene changes the way a
+// player drives it: the opening skipped, stage 1 started from the title, the
+// stage left for the title by the menu's return request, the result tally of
+// a cleared stage 4 (the play state set as a clear leaves it) skipped into
+// stage 5. The SDL backend is wrapped, not changed: keys are pressed through
+// its input poll and every present is timed. Prints one line per present:
+//
+//   FRAME <index> <scene number> <ns since start>
+//
+// then "END". tests/bench/scene_entry_bench.py turns that into ratios.
+// Run it from a folder holding data/, on a display (Xvfb will do).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CAppMain.h"
+#include "CGameApp.h"
+#include "CMyMenu.h"
+#include "CSceneBase.h"
+#include "sdl/SdlBackend.h"
+
+namespace {
+
+int64_t NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+int CurrentScene() {
+    if (!g_app) return -1;
+    CSceneSwitcher* sw = g_app->m_ScreenTransition.GetSceneSwitcher();
+    return sw ? sw->GetCurrentNumber() : -1;
+}
+
+// What the player does, decided once per frame before the game polls input.
+class Script {
+public:
+    // Keys to hold during this frame's poll (DirectInput scan codes).
+    std::vector<uint8_t> keys;
+    bool close = false;
+
+    void Step() {
+        keys.clear();
+        const int scene = CurrentScene();
+        if (scene != m_LastScene) {
+            m_LastScene = scene;
+            m_InScene = 0;
+            if (scene == 0) ++m_TitleVisits;
+        }
+        ++m_InScene;
+        switch (scene) {
+        case 1:  // the opening: skip it with Enter
+            if (m_InScene % 20 == 10) keys.push_back(0x1C);
+            break;
+        case 0:
+            if (m_TitleVisits == 1 && m_InScene == 40) keys.push_back(0x1C);  // start
+            if (m_TitleVisits == 2 && m_InScene == 40) {
+                // A cleared stage 4 hands the result scene this play state.
+                g_app->m_nStage = 4;
+                g_app->m_nLife = 3;
+                g_app->m_ScreenTransition.GetSceneSwitcher()->ChangeScene(7);
+            }
+            break;
+        case 2:
+            if (m_InScene == 150) g_app->RequestReturnToTitle();
+            break;
+        case 7:  // skip every row of the tally
+            if (m_InScene > 30 && m_InScene % 10 == 0) keys.push_back(0x1C);
+            break;
+        case 6:
+            if (m_InScene == 150) close = true;
+            break;
+        default:
+            break;
+        }
+        if (++m_Frames > 3000) close = true;  // never hang a benchmark
+    }
+
+private:
+    int m_LastScene = -2;
+    int m_InScene = 0;
+    int m_TitleVisits = 0;
+    int m_Frames = 0;
+};
+
+class TimedBackend : public kit::Backend {
+public:
+    explicit TimedBackend(std::unique_ptr<kit::Backend> inner) : m_Inner(std::move(inner)), m_Start(NowNs()) {}
+    ~TimedBackend() override { std::printf("END\n"); std::fflush(stdout); }
+
+    const char* Name() const override { return m_Inner->Name(); }
+    bool CreateMainWindow(const std::string& caption, const std::string& windowClass, int width,
+                          int height) override {
+        return m_Inner->CreateMainWindow(caption, windowClass, width, height);
+    }
+    void DestroyMainWindow() override { m_Inner->DestroyMainWindow(); }
+    bool HasVideo() override { return m_Inner->HasVideo(); }
+    bool SetDisplayMode(bool fullscreen, int bpp) override { return m_Inner->SetDisplayMode(fullscreen, bpp); }
+    bool IsFullScreen() const override { return m_Inner->IsFullScreen(); }
+    int ScreenBpp() const override { return m_Inner->ScreenBpp(); }
+    void Present(const void* pixels, int width, int height, int pitch, int surfaceType) override {
+        m_Inner->Present(pixels, width, height, pitch, surfaceType);
+        std::printf("FRAME %d %d %lld\n", m_Presents++, CurrentScene(), static_cast<long long>(NowNs() - m_Start));
+    }
+    int PresentType() const override { return m_Inner->PresentType(); }
+    void RaiseWindow() override { m_Inner->RaiseWindow(); }
+    void PumpEvents() override {
+        m_Inner->PumpEvents();
+        m_Script.Step();
+    }
+    bool TakeCloseRequest() override { return m_Inner->TakeCloseRequest() || m_Script.close; }
+    bool TakeMessage(kit::WindowMessage& out) override { return m_Inner->TakeMessage(out); }
+    void PollInput(kit::InputState& state) override {
+        m_Inner->PollInput(state);
+        for (uint8_t k : m_Script.keys) state.keys[k] = 0x80;
+    }
+    void ShowSystemCursor(bool show) override { m_Inner->ShowSystemCursor(show); }
+    uint64_t MicroTicks() override { return m_Inner->MicroTicks(); }
+    void SleepUntilMicro(uint64_t when) override { m_Inner->SleepUntilMicro(when); }
+    int MessageBox(const std::string& caption, const std::string& text, int flags) override {
+        return m_Inner->MessageBox(caption, text, flags);
+    }
+    void SetMenu(const kit::MenuTemplate* menu) override { m_Inner->SetMenu(menu); }
+    void SetMenuItemChecked(int command, bool checked) override { m_Inner->SetMenuItemChecked(command, checked); }
+    void OpenDialog(kit::CDialog& dialog) override { m_Inner->OpenDialog(dialog); }
+    void RunDialogInput(kit::CDialog& dialog) override { m_Inner->RunDialogInput(dialog); }
+    void CloseDialog(kit::CDialog& dialog) override { m_Inner->CloseDialog(dialog); }
+    void KeepWindowAlive() override { m_Inner->KeepWindowAlive(); }
+    bool OpenUrl(const std::string& url) override { return m_Inner->OpenUrl(url); }
+    bool StartAudio(kit::AudioSource* source) override { return m_Inner->StartAudio(source); }
+    void StopAudio() override { m_Inner->StopAudio(); }
+    void LockAudio() override { m_Inner->LockAudio(); }
+    void UnlockAudio() override { m_Inner->UnlockAudio(); }
+
+private:
+    std::unique_ptr<kit::Backend> m_Inner;
+    int64_t m_Start;
+    int m_Presents = 0;
+    Script m_Script;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kit::SetBackend(std::make_unique<TimedBackend>(kit::MakeSdlBackend()));
+    // A guard of its own, so a game the user is playing never refuses it.
+    std::string guard = "/tmp/scene-entry-probe-" + std::to_string(getpid());
+    char name[] = "tolvernquist";
+    char* args[] = {name, nullptr};
+    int rc = GameMain(1, args, guard);
+    kit::SetBackend(nullptr);
+    return rc;
+}
