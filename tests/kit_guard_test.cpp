@@ -198,7 +198,8 @@ TEST(InstanceGuard, SecondCopiesEndWhileTheFirstShowsADialog) {
             }
             for (auto& t : copies) t.join();
             took = Clock::now() - start;
-            std::this_thread::sleep_for(milliseconds(100));
+            // Time for the guard's thread to pass the requests on, even on a loaded machine.
+            std::this_thread::sleep_for(milliseconds(500));
         }});
         b.PostCommand(CMyMenu::kVersion);
     };
