@@ -370,31 +370,35 @@ inline uint32_t MaskBits(const uint8_t* bits, int p) {
 // A masked store writes the opaque pixels of a whole vector and leaves the
 // key pixels' destination unread and untouched, so a frame costs one load and
 // one store per vector of its width, whatever its runs look like.
+// A masked store costs several plain ones: vectors wholly opaque or wholly
+// transparent take the plain store or none. (A function of its own, not a
+// lambda: clang does not pass the target features on to a lambda.)
+template <class T>
+__attribute__((target("avx512f,avx512bw"))) inline void PutMasked(T* d, const T* s, uint32_t m) {
+    constexpr int kLanes = 64 / sizeof(T);
+    constexpr uint32_t kAll = static_cast<uint32_t>((uint64_t{1} << kLanes) - 1);
+    if (m == kAll) {
+        _mm512_storeu_si512(d, _mm512_loadu_si512(s));
+    } else if (m) {
+        if constexpr (sizeof(T) == 2)
+            _mm512_mask_storeu_epi16(d, m, _mm512_maskz_loadu_epi16(m, s));
+        else
+            _mm512_mask_storeu_epi32(d, static_cast<__mmask16>(m), _mm512_maskz_loadu_epi32(static_cast<__mmask16>(m), s));
+    }
+}
+
 template <class T>
 __attribute__((target("avx512f,avx512bw"))) void MaskedKeyed(uint8_t* drow, size_t dp, const uint8_t* srow, size_t sp,
                                                             const uint8_t* bits, size_t bp, int c0, int n, int rows) {
     constexpr int kLanes = 64 / sizeof(T);
-    constexpr uint32_t kAll = static_cast<uint32_t>((uint64_t{1} << kLanes) - 1);
     const int full = n & ~(kLanes - 1);
     const uint32_t tail = (uint32_t{1} << (n - full)) - 1;
     for (int j = 0; j < rows; ++j, drow += dp, srow += sp, bits += bp) {
         T* d = reinterpret_cast<T*>(drow);
         const T* s = reinterpret_cast<const T*>(srow) + c0;
-        // A masked store costs several plain ones: vectors wholly opaque or
-        // wholly transparent take the plain store or none.
-        auto put = [&](int x, uint32_t m) {
-            if (m == kAll) {
-                _mm512_storeu_si512(d + x, _mm512_loadu_si512(s + x));
-            } else if (m) {
-                if constexpr (sizeof(T) == 2)
-                    _mm512_mask_storeu_epi16(d + x, m, _mm512_maskz_loadu_epi16(m, s + x));
-                else
-                    _mm512_mask_storeu_epi32(d + x, static_cast<__mmask16>(m), _mm512_maskz_loadu_epi32(static_cast<__mmask16>(m), s + x));
-            }
-        };
         int x = 0;
-        for (; x < full; x += kLanes) put(x, MaskBits<kLanes>(bits, c0 + x));
-        if (tail) put(x, MaskBits<kLanes>(bits, c0 + x) & tail);
+        for (; x < full; x += kLanes) PutMasked<T>(d + x, s + x, MaskBits<kLanes>(bits, c0 + x));
+        if (tail) PutMasked<T>(d + x, s + x, MaskBits<kLanes>(bits, c0 + x) & tail);
     }
 }
 
