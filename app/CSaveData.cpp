@@ -11,6 +11,7 @@
 #include "CDataFile.h"
 #include "CErrorLog.h"
 #include "Platform.h"
+#include "RegularFile.h"
 
 void CSaveData::Serialize(CByteArchive& ar) {
     ar.ByteVector(m_FlagsA);
@@ -101,14 +102,7 @@ std::string DamagedName(const std::string& file, int n) {
 bool WriteNewFile(const std::string& name, const std::string& bytes) {
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && fsync(fd) == 0;
+    bool ok = kit::WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
     if (!ok) unlink(name.c_str());
     return ok;

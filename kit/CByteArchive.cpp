@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "CDataFile.h"
+#include "RegularFile.h"
 
 void CByteArchive::StartWrite() {
     m_Data.clear();
@@ -66,17 +67,7 @@ int CByteArchive::Save(const std::string& file) const {
     if (unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(kSaveCreate, -1, "");
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(kSaveCreate, -1, "");
-    size_t done = 0;
-    while (done < m_Data.size()) {
-        ssize_t n = write(fd, m_Data.data() + done, m_Data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return Fail(kSaveWrite, fd, temp);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) return Fail(kSaveWrite, fd, temp);
+    if (!kit::WriteAll(fd, m_Data.data(), m_Data.size()) || fsync(fd) != 0) return Fail(kSaveWrite, fd, temp);
     if (close(fd) != 0) return Fail(kSaveWrite, -1, temp);
     if (std::rename(temp.c_str(), file.c_str()) != 0) return Fail(kSaveRename, -1, temp);
     if (SyncFolderOf(file) != 0) return kSaveSyncFolder;

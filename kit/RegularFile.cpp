@@ -57,4 +57,19 @@ ssize_t RegularFile::Read(void* out, size_t n) {
     return static_cast<ssize_t>(done);
 }
 
+bool WriteAll(int fd, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t put = ::write(fd, p + done, n - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
 }  // namespace kit

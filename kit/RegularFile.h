@@ -40,4 +40,8 @@ private:
     unsigned long long m_nSize = 0;
 };
 
+// Writes all n bytes to fd, going on after interrupted or partial writes.
+// False on failure, with errno saying why (EIO when the system wrote nothing).
+bool WriteAll(int fd, const void* data, size_t n);
+
 }  // namespace kit
