@@ -35,3 +35,16 @@ std::string Cp932ToUtf8(const std::string& text) {
     iconv_close(cd);
     return out;
 }
+
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int n = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+    if (n < 0 || c >= 0xF8) return 0xFFFD;
+    uint32_t cp = c & (0x3F >> n);
+    for (int k = 0; k < n; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = cp << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}

@@ -11,6 +11,8 @@
 #include <imgui_impl_sdlrenderer.h>
 #endif
 
+#include "TextCodec.h"
+
 namespace kit {
 
 namespace {
@@ -152,11 +154,7 @@ void SdlUi::Shutdown() {
 
 void SdlUi::WantText(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        unsigned int c = n == 1 ? b : b & (0x3F >> (n - 1));
-        for (size_t k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += n;
+        const uint32_t c = NextCodePoint(text, i);
         if (c < m_Glyphs.size() && !m_Glyphs[c]) {
             m_Glyphs[c] = true;
             m_bGlyphsWanted = true;
