@@ -9,21 +9,12 @@
 
 #include "CFastPlane.h"
 #include "PixelFormat.h"
+#include "support/RealSprites.h"
 
 namespace {
 
 std::string DataFile(const char* name) { return std::string(TOLV_DATA_DIR) + "/../" + name; }
 
-struct Sprite {
-    const char* sheet;
-    KitRect rect;
-};
-// boss 5's body, the craft, a bullet
-const Sprite kSprites[] = {
-    {"data/images/sprites/boss5.bmp", {0, 0, 376, 480}},
-    {"data/images/sprites/chara.bmp", {682, 0, 746, 48}},
-    {"data/images/sprites/boss5.bmp", {1075, 481, 1091, 497}},
-};
 
 struct Placement {
     int x, y;
@@ -77,7 +68,7 @@ void Reference(CFastPlane& dst, const CFastPlane& src, const KitRect& r, int x, 
 
 TEST(KeyedRuns, RepeatedBlitsOfRealSpritesMatchTheFirst) {
     for (int type : {3, 7}) {
-        for (const Sprite& sp : kSprites) {
+        for (const test::RealSprite& sp : test::kRealSprites) {
             CFastPlane sheet;
             if (sheet.Load(DataFile(sp.sheet)) != 0) GTEST_SKIP() << "the game's data is not built";
             sheet.ConvertTo(type);

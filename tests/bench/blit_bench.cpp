@@ -22,6 +22,7 @@
 
 #include "CFastPlane.h"
 #include "PixelFormat.h"
+#include "../support/RealSprites.h"
 #include "XrgbConvert.h"
 
 namespace {
@@ -165,16 +166,8 @@ void OursKeyed16(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * 700);
 }
 
-struct RealSprite {
-    const char* sheet;
-    KitRect rect;
-};
-// boss 5's body, the craft at rest, boss 5's ring bullet
-const RealSprite kRealSprites[] = {
-    {"data/images/sprites/boss5.bmp", {0, 0, 376, 480}},
-    {"data/images/sprites/chara.bmp", {682, 0, 746, 48}},
-    {"data/images/sprites/boss5.bmp", {1075, 481, 1091, 497}},
-};
+using test::kRealSprites;
+using test::RealSprite;
 
 // Sheets stay loaded across cases, in the type asked for.
 CFastPlane* Sheet(const char* file, int type) {
