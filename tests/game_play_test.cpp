@@ -140,10 +140,7 @@ TEST(GamePlay, TheSameInputGivesTheSameFramesBitForBit) {
             b.SetKey(test::kZ, f > 200);
             b.SetKey(test::kUp, (f / 30) % 2 == 0 && f > 200);
             b.SetKey(test::kC, f == 400);
-            // FNV-1a over the frame presented last.
-            uint64_t h = 1469598103934665603ull;
-            for (uint32_t px : b.LastFrame()) h = (h ^ px) * 1099511628211ull;
-            hashes.push_back(h);
+            hashes.push_back(test::LastFrameHash(b));
         };
         test::RunGame(o);
         test::WriteFile(out, std::string(reinterpret_cast<const char*>(hashes.data()), hashes.size() * sizeof(uint64_t)));

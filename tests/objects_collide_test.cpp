@@ -337,9 +337,7 @@ TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
             b.SetKey(test::kUp, (f / 30) % 2 == 0 && f > 200);
             b.SetKey(test::kDown, (f / 30) % 2 == 1 && f > 200);
             b.SetKey(test::kC, f % 300 == 0);
-            uint64_t h = 1469598103934665603ull;  // FNV-1a over the frame presented last
-            for (uint32_t px : b.LastFrame()) h = (h ^ px) * 1099511628211ull;
-            record.push_back(h);
+            record.push_back(test::LastFrameHash(b));
             if (g_app) score = std::max(score, g_app->m_nScore);
         };
         test::RunGame(o);

@@ -33,6 +33,12 @@ TempDir::~TempDir() {
     fs::remove_all(m_Path, ec);
 }
 
+uint64_t LastFrameHash(kit::HeadlessBackend& b) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint32_t px : b.LastFrame()) h = (h ^ px) * 1099511628211ull;
+    return h;
+}
+
 bool LinkGameData() {
     fs::path data = TOLV_DATA_DIR;
     if (!fs::exists(data / "interface")) return false;

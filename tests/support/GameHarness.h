@@ -28,6 +28,9 @@ private:
 // data/ of the real data build linked into the current folder (false when the
 // data build has not been run).
 bool LinkGameData();
+// A hash (FNV-1a) of the frame the backend presented last, so whole runs can
+// be compared frame by frame.
+uint64_t LastFrameHash(kit::HeadlessBackend& b);
 // The smallest data/ that lets the main loop run: the pointer picture only.
 void WriteMinimalData();
 
