@@ -187,4 +187,63 @@ TEST(KeyedRuns, SpeckledPicturesMatchThePixelByPixelCopy) {
     }
 }
 
+
+// Frames drawn whole are copied through fixed-size pieces cut from their
+// runs, the last piece of a run overlapping the one before it: runs of every
+// length from 1 to 70 pixels, frames cut from a sheet, drawn alternately
+// onto planes of two pitches, and more frames than the picture keeps pieces
+// for, must all land pixel for pixel.
+TEST(KeyedRuns, WholeFramesLandPixelForPixel) {
+    auto same = [](const CFastPlane& a, const CFastPlane& b) {
+        int w, h;
+        a.GetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            if (std::memcmp(a.Pixels() + y * a.Pitch(), b.Pixels() + y * b.Pitch(), static_cast<size_t>(a.Pitch())) != 0)
+                return false;
+        return true;
+    };
+    for (int type : {3, 7}) {
+        CFastPlane sheet;
+        sheet.Create(400, 90, type);
+        const uint32_t key = sheet.GetColorKeyPixel();
+        for (int y = 0; y < 90; ++y) {
+            int x = y % 3, len = y % 70 + 1;
+            while (x < 400) {
+                for (int i = 0; i < len && x < 400; ++i, ++x) sheet.SetPixel(x, y, kitgfx::EncodePixel(type, x, y, x + y));
+                for (int i = 0; i < 1 + (x + y) % 3 && x < 400; ++i, ++x) sheet.SetPixel(x, y, key);
+                len = len % 70 + 1;
+            }
+        }
+        const KitRect frames[] = {{0, 0, 400, 90}, {13, 5, 77, 53}, {250, 40, 266, 56}, {399, 89, 400, 90}};
+        for (const KitRect& r : frames) {
+            CFastPlane got[2], want[2];
+            for (int k = 0; k < 2; ++k) {
+                got[k].Create(k ? 333 : 640, 200, type);
+                want[k].Create(k ? 333 : 640, 200, type);
+                for (CFastPlane* p : {&got[k], &want[k]})
+                    for (int y = 0; y < 200; ++y)
+                        for (int x = 0; x < (k ? 333 : 640); ++x) p->SetPixel(x, y, kitgfx::EncodePixel(type, x * 5, y * 3, x ^ y));
+                Reference(want[k], sheet, r, 3 + k, 7);
+            }
+            for (int i = 0; i < 4; ++i) got[i % 2].BltKeyed(&sheet, 3 + i % 2, 7, &r);
+            for (int k = 0; k < 2; ++k)
+                EXPECT_TRUE(same(got[k], want[k])) << "type " << type << " frame " << r.left << "," << r.top << " pitch " << k;
+        }
+        // Far more frames than are kept, each drawn twice, then the first again.
+        CFastPlane got, want;
+        got.Create(640, 200, type);
+        want.Create(640, 200, type);
+        for (int i = 0; i < 700; ++i) {
+            const KitRect r{i % 300, i % 40, i % 300 + 40, i % 40 + 20};
+            got.BltKeyed(&sheet, 10, 10, &r);
+            got.BltKeyed(&sheet, 10, 10, &r);
+            Reference(want, sheet, r, 10, 10);
+        }
+        const KitRect first{0, 0, 40, 20};
+        got.BltKeyed(&sheet, 10, 10, &first);
+        Reference(want, sheet, first, 10, 10);
+        EXPECT_TRUE(same(got, want)) << "type " << type << " after many frames";
+    }
+}
+
 }  // namespace

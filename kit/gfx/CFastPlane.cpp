@@ -562,7 +562,38 @@ void GatherRow(T* out, const uint8_t* row, const int* xs, int n) {
 struct PlaneBlitter {
     static int Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitRect* srcRect,
                    const KitSize* dstSize, const KitRect* clip, Op op, int p);
+    static bool WholeFrame(CFastPlane* dst, CFastPlane* src, int x, int y, const KitRect* srcRect, const KitSize* dstSize,
+                           const KitRect* clip);
 };
+
+// A keyed frame drawn again whole inside the destination's clip, in the
+// destination's own 16- or 32-bit type, goes through its pieces (see
+// CFastPlane::KeyedFrame); false, having drawn nothing, when it has none
+// (yet). Sprites are most of what a frame draws and mostly land whole, so
+// this comes before the general way, whose clipping and set-up would cost a
+// small sprite as much as its copy.
+bool PlaneBlitter::WholeFrame(CFastPlane* dst, CFastPlane* src, int x, int y, const KitRect* srcRect, const KitSize* dstSize,
+                              const KitRect* clip) {
+    if (!src || clip || !src->HasSurface() || !dst->HasSurface()) return false;
+    const KitRect r = srcRect ? *srcRect : KitRect{0, 0, src->m_nWidth, src->m_nHeight};
+    if (r.left < 0 || r.top < 0 || r.right > src->m_nWidth || r.bottom > src->m_nHeight || r.right <= r.left ||
+        r.bottom <= r.top)
+        return false;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (dstSize && (dstSize->cx != w || dstSize->cy != h)) return false;
+    const KitRect& c = dst->m_Clip;
+    if (x < c.left || y < c.top || int64_t{x} + w > c.right || int64_t{y} + h > c.bottom) return false;
+    const int t = dst->m_nType;
+    if (!src->m_bKey || src == dst || src->m_nType != t ||
+        (t != kType565 && t != kType555 && t != kTypeBGRX && t != kTypeRGBX))
+        return false;
+    const size_t dp = static_cast<size_t>(dst->m_nPitch);
+    const kitgfx::KeyedPieces* frame = src->KeyedFrame(r.left, r.top, w, h, dp);
+    if (!frame) return false;
+    dst->Touch();
+    frame->Copy(dst->m_Pixels.data() + static_cast<size_t>(y) * dp + static_cast<size_t>(x) * dst->m_nBpp);
+    return true;
+}
 
 int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitRect* srcRect,
                       const KitSize* dstSize, const KitRect* clip, Op op, int p) {
@@ -875,8 +906,39 @@ bool CFastPlane::BuildSpans() {
     return m_bSpansPay;
 }
 
+const kitgfx::KeyedPieces* CFastPlane::KeyedFrame(int left, int top, int w, int h, size_t dp) {
+    if (m_nFramesAt != m_nTouches) {
+        m_Frames.clear();
+        m_pLastFrame = nullptr;
+        m_nFramesAt = m_nTouches;
+    }
+    // Every side is at most kMaxSide (15 bits).
+    const uint64_t key = static_cast<uint64_t>(left) | static_cast<uint64_t>(top) << 15 |
+                         static_cast<uint64_t>(w) << 30 | static_cast<uint64_t>(h) << 45;
+    KeyedFrameEntry* e = m_pLastFrame;
+    if (!e || m_nLastFrameKey != key) {
+        // A picture drawn through ever new rectangles (a scrolled strip)
+        // would grow this without end: start over instead.
+        constexpr size_t kMaxFrames = 512;
+        if (m_Frames.size() >= kMaxFrames && !m_Frames.count(key)) m_Frames.clear();
+        auto [it, fresh] = m_Frames.try_emplace(key);
+        e = &it->second;
+        m_pLastFrame = e;
+        m_nLastFrameKey = key;
+        if (fresh) return nullptr;  // drawn once: not worth cutting yet
+    }
+    if (!e->built || e->pieces.DstPitch() != dp) {
+        e->built = true;
+        e->pays = e->pieces.Build(m_Pixels.data() + static_cast<size_t>(top) * m_nPitch + static_cast<size_t>(left) * m_nBpp,
+                                  static_cast<size_t>(m_nPitch), w, h, m_nBpp, GetColorKeyPixel(), dp);
+    }
+    return e->pays ? &e->pieces : nullptr;
+}
+
 void CFastPlane::Release() {
     Touch();
+    decltype(m_Frames)().swap(m_Frames);
+    m_pLastFrame = nullptr;
     decltype(m_SpanRow)().swap(m_SpanRow);
     decltype(m_SpanRuns)().swap(m_SpanRuns);
     decltype(m_SpanBlock)().swap(m_SpanBlock);
@@ -1097,6 +1159,7 @@ int CFastPlane::BltOpaque(CFastPlane* src, int x, int y, const KitRect* srcRect,
     return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::Opaque, 0);
 }
 int CFastPlane::BltKeyed(CFastPlane* src, int x, int y, const KitRect* srcRect, const KitSize* dstSize, const KitRect* clip) {
+    if (PlaneBlitter::WholeFrame(this, src, x, y, srcRect, dstSize, clip)) return 0;
     return PlaneBlitter::Run(this, src, x, y, srcRect, dstSize, clip, Op::Keyed, 0);
 }
 int CFastPlane::BltBlend(CFastPlane* src, int x, int y, int alpha, const KitRect* srcRect, const KitSize* dstSize,

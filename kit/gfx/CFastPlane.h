@@ -24,8 +24,10 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "KeyedPieces.h"
 #include "KitTypes.h"
 
 namespace kit {
@@ -177,8 +179,13 @@ private:
     void Touch() {
         m_nKeyedSinceTouch = 0;
         m_bSpansValid = false;
+        ++m_nTouches;
     }
     bool BuildSpans();
+    // The pieces of the frame at (left, top), w x h, for a destination of
+    // pitch dp, or null while that frame has been drawn keyed only once since
+    // the last change, or when its runs are too short to be worth it.
+    const kitgfx::KeyedPieces* KeyedFrame(int left, int top, int w, int h, size_t dp);
     // Calls f(j, a, b, i) for each run [a, b) of rows top + j (0 <= j < rows)
     // that meets columns [c0, c1), cut to them; i numbers the run among all.
     template <class F>
@@ -219,6 +226,18 @@ private:
     // copies read them.
     std::vector<uint8_t, NoInitAlloc<uint8_t>> m_SpanPacked;
     std::vector<uint32_t> m_SpanPackedAt;
+    // Frames drawn whole and keyed, by rectangle: a sprite sheet is drawn one
+    // frame at a time, and a frame cut into pieces is copied with no work for
+    // its transparent pixels and no decision per run. Dropped at the first
+    // lookup after a change (m_nTouches moved on since m_nFramesAt).
+    struct KeyedFrameEntry {
+        bool built = false, pays = false;
+        kitgfx::KeyedPieces pieces;
+    };
+    std::unordered_map<uint64_t, KeyedFrameEntry> m_Frames;
+    KeyedFrameEntry* m_pLastFrame = nullptr;
+    uint64_t m_nLastFrameKey = 0;
+    uint64_t m_nTouches = 0, m_nFramesAt = 0;
     bool m_bSpansValid = false;
     bool m_bSpansPay = false;  // the runs are long enough to be worth walking
     int m_nKeyedSinceTouch = 0;

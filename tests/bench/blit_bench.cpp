@@ -9,7 +9,8 @@
 // from their sheets, against SDL holding the same frame the way an SDL game
 // holds a sprite: a surface of its own with the key and RLE acceleration.
 // Both must leave the same pixels; a mismatch fails the case. RunsFloor is
-// the least a copy run by run can cost: memcpy of exactly SDL's bytes.
+// what the C library's copy costs for exactly SDL's bytes: one memcpy a run,
+// nothing else in the loop, and the same bytes in one piece.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -272,10 +273,11 @@ void SdlRleRealSprite(benchmark::State& st) {
     RunReal(st, true, [](RealScene&) {}, [](RealScene& s) { s.SdlBlit(); });
 }
 
-// The floor of a keyed copy done run by run: memcpy of exactly the bytes SDL
-// writes, from the frame's opaque pixels packed one after another (as SDL
-// keeps them) into their places, with nothing else in the loop. `Packed`
-// instead copies the same bytes in one piece: the bytes alone, unscattered.
+// A keyed copy done run by run through the C library: memcpy of exactly the
+// bytes SDL writes, from the frame's opaque pixels packed one after another
+// (as SDL keeps them) into their places, with nothing else in the loop.
+// `Packed` instead copies the same bytes in one piece: the bytes alone,
+// unscattered.
 void RunsFloorRealSprite(benchmark::State& st) {
     struct Run { uint32_t dst, src, bytes; };
     std::vector<Run> runs;
