@@ -85,7 +85,8 @@ inline uint16_t Add16(uint32_t s, uint32_t d, uint32_t f) {
 
 #if defined(__SSE2__)
 // Eight RGB565/RGB555 pixels or four 32-bit pixels at a time. The arithmetic
-// is the scalar kernels' exactly (the tails run the scalar code).
+// is the scalar kernels' exactly (rows narrower than a vector run the scalar
+// code).
 inline __m128i Div255x16(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
@@ -122,7 +123,7 @@ inline __m128i Op16x8(__m128i s, __m128i d, __m128i a, __m128i na) {
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, F::kRS), _mm_slli_epi16(g, F::kGS)), b);
 }
 
-// Returns how many pixels were done (a multiple of 8).
+// Returns how many pixels were done: all of them, or none when n < 8.
 template <class F, int Mode>
 int Row16Simd(uint16_t* d, const uint16_t* s, int n, uint32_t key, int p) {
     const __m128i a = _mm_set1_epi16(static_cast<short>(p));
@@ -137,6 +138,18 @@ int Row16Simd(uint16_t* d, const uint16_t* s, int n, uint32_t key, int p) {
         if (keyed) r = Select(_mm_cmpeq_epi16(sv, k), dv, r);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
     }
+    if (i < n && n >= 8) {
+        // The last vector ends with the row; its lanes done above are
+        // final already and keep what they hold, so no pixel is mixed twice.
+        const int at = n - 8;
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+        __m128i r = Op16x8<F, Mode>(sv, dv, a, na);
+        if (keyed) r = Select(_mm_cmpeq_epi16(sv, k), dv, r);
+        r = Select(_mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(i - at))), dv, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), r);
+        i = n;
+    }
     return i;
 }
 
@@ -149,27 +162,41 @@ inline __m128i Op32Half(__m128i s, __m128i d, __m128i a, __m128i na) {
 }
 
 template <int Mode>
+inline __m128i Op32x4(__m128i sv, __m128i dv, __m128i a, __m128i na, int p) {
+    if (Mode == 2 && p == 255) return _mm_adds_epu8(sv, dv);
+    const __m128i z = _mm_setzero_si128();
+    __m128i lo = Op32Half<Mode>(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z), a, na);
+    __m128i hi = Op32Half<Mode>(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z), a, na);
+    __m128i r = _mm_packus_epi16(lo, hi);
+    if (Mode == 2) r = _mm_adds_epu8(r, dv);
+    return r;
+}
+
+template <int Mode>
 int Row32Simd(uint32_t* d, const uint32_t* s, int n, uint32_t key, int p) {
     const __m128i a = _mm_set1_epi16(static_cast<short>(p));
     const __m128i na = _mm_set1_epi16(static_cast<short>(Mode == 1 ? 256 - p : 255 - p));
-    const __m128i z = _mm_setzero_si128();
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
     const bool keyed = key != 0xFFFFFFFFu;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i r;
-        if (Mode == 2 && p == 255) {
-            r = _mm_adds_epu8(sv, dv);
-        } else {
-            __m128i lo = Op32Half<Mode>(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z), a, na);
-            __m128i hi = Op32Half<Mode>(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z), a, na);
-            r = _mm_packus_epi16(lo, hi);
-            if (Mode == 2) r = _mm_adds_epu8(r, dv);
-        }
+        __m128i r = Op32x4<Mode>(sv, dv, a, na, p);
         if (keyed) r = Select(_mm_cmpeq_epi32(sv, k), dv, r);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r);
+    }
+    if (i < n && n >= 4) {
+        // As in Row16Simd: the last vector ends with the row, its lanes done
+        // above kept as they are.
+        const int at = n - 4;
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
+        __m128i r = Op32x4<Mode>(sv, dv, a, na, p);
+        if (keyed) r = Select(_mm_cmpeq_epi32(sv, k), dv, r);
+        r = Select(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(i - at)), dv, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), r);
+        i = n;
     }
     return i;
 }
