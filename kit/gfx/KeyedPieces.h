@@ -28,7 +28,6 @@ public:
     // Copies the frame to the destination pixel at dst (pitch as built).
     void Copy(uint8_t* dst) const;
     size_t DstPitch() const { return m_nDstPitch; }
-    size_t PieceCount() const { return m_Pieces.size(); }
 
     static constexpr int kSizes = 6;  // 64, 32, 16, 8, 4, 2 bytes
 
