@@ -190,9 +190,9 @@ TEST(KeyedRuns, SpeckledPicturesMatchThePixelByPixelCopy) {
 
 // Frames drawn whole are copied through fixed-size pieces cut from their
 // runs, the last piece of a run overlapping the one before it: runs of every
-// length from 1 to 70 pixels, frames cut from a sheet, drawn alternately
-// onto planes of two pitches, and more frames than the picture keeps pieces
-// for, must all land pixel for pixel.
+// length from 1 to 70 pixels, frames cut from a sheet, drawn in turn onto
+// planes of two pitches and then onto one of them again, and more frames
+// than the picture keeps pieces for, must all land pixel for pixel.
 TEST(KeyedRuns, WholeFramesLandPixelForPixel) {
     auto same = [](const CFastPlane& a, const CFastPlane& b) {
         int w, h;
@@ -225,7 +225,8 @@ TEST(KeyedRuns, WholeFramesLandPixelForPixel) {
                         for (int x = 0; x < (k ? 333 : 640); ++x) p->SetPixel(x, y, kitgfx::EncodePixel(type, x * 5, y * 3, x ^ y));
                 Reference(want[k], sheet, r, 3 + k, 7);
             }
-            for (int i = 0; i < 4; ++i) got[i % 2].BltKeyed(&sheet, 3 + i % 2, 7, &r);
+            // In turn, then twice in a row onto the first: cut for it again.
+            for (int i : {0, 1, 0, 1, 0, 0}) got[i].BltKeyed(&sheet, 3 + i, 7, &r);
             for (int k = 0; k < 2; ++k)
                 EXPECT_TRUE(same(got[k], want[k])) << "type " << type << " frame " << r.left << "," << r.top << " pitch " << k;
         }

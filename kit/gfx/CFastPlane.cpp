@@ -954,7 +954,19 @@ const kitgfx::KeyedPieces* CFastPlane::KeyedFrame(int left, int top, int w, int 
         m_nLastFrameKey = key;
         if (fresh) return nullptr;  // drawn once: not worth cutting yet
     }
-    if (!e->built || e->pieces.DstPitch() != dp) {
+    if (e->built && !e->pays) return nullptr;  // whatever the pitch
+    if (e->built && e->pieces.DstPitch() != dp) {
+        // A frame drawn onto planes of two pitches in turn would be cut
+        // again at every draw: only a second draw in a row onto the new
+        // pitch cuts it for that one.
+        if (e->nextPitch != dp) {
+            e->nextPitch = dp;
+            return nullptr;
+        }
+        e->built = false;
+    }
+    e->nextPitch = 0;
+    if (!e->built) {
         e->built = true;
         e->pays = e->pieces.Build(m_Pixels.data() + static_cast<size_t>(top) * m_nPitch + static_cast<size_t>(left) * m_nBpp,
                                   static_cast<size_t>(m_nPitch), w, h, m_nBpp, GetColorKeyPixel(), dp);

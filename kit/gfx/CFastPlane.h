@@ -184,7 +184,8 @@ private:
     bool BuildSpans();
     // The pieces of the frame at (left, top), w x h, for a destination of
     // pitch dp, or null while that frame has been drawn keyed only once since
-    // the last change, or when its runs are too short to be worth it.
+    // the last change (or onto this pitch only once in a row), or when its
+    // runs are too short to be worth it.
     const kitgfx::KeyedPieces* KeyedFrame(int left, int top, int w, int h, size_t dp);
     // Calls f(j, a, b, i) for each run [a, b) of rows top + j (0 <= j < rows)
     // that meets columns [c0, c1), cut to them; i numbers the run among all.
@@ -232,6 +233,7 @@ private:
     // lookup after a change (m_nTouches moved on since m_nFramesAt).
     struct KeyedFrameEntry {
         bool built = false, pays = false;
+        size_t nextPitch = 0;  // another pitch asked for by the draw before
         kitgfx::KeyedPieces pieces;
     };
     std::unordered_map<uint64_t, KeyedFrameEntry> m_Frames;
