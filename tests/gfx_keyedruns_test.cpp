@@ -1,6 +1,7 @@
-// Keyed blits of a picture drawn more than once walk the opaque runs it keeps;
-// they must leave exactly the pixels the first (per-pixel) blit leaves, and
-// forget the runs whenever the picture or its key changes.
+// Keyed blits of a picture drawn more than once walk the opaque runs or the
+// pieces it keeps; they must leave exactly the pixels the first (per-pixel)
+// blit leaves, and forget what they kept whenever the picture or its key
+// changes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,8 +93,8 @@ TEST(KeyedRuns, RepeatedBlitsOfRealSpritesMatchTheFirst) {
 }
 
 // A picture of long runs (worth keeping), drawn often enough to keep them,
-// then changed in every way a picture can change: a wide one (copied run by
-// run) and a narrow one (copied through its mask), in both pixel widths.
+// then changed in every way a picture can change: a wide one and a narrow
+// one, in both pixel widths.
 void EveryChangeIsSeen(int type, int width) {
     SCOPED_TRACE("type " + std::to_string(type) + " width " + std::to_string(width));
     CFastPlane src;

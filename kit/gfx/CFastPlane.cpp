@@ -429,50 +429,11 @@ __attribute__((target("avx512f,avx512bw"))) void MaskedKeyed(uint8_t* drow, size
     }
 }
 
-// n bytes, sizeof(T) <= n <= 2 * sizeof(T), as two words that may overlap.
-template <class T>
-inline void CopyEnds(uint8_t* d, const uint8_t* s, size_t n) {
-    T a, b;
-    std::memcpy(&a, s, sizeof(T));
-    std::memcpy(&b, s + n - sizeof(T), sizeof(T));
-    std::memcpy(d, &a, sizeof(T));
-    std::memcpy(d + n - sizeof(T), &b, sizeof(T));
-}
-
-// A run copied in place: a library call per run, with its dispatch on the
-// length, costs more than the copy of a typical sprite run. The last vector
-// of a run may overlap the one before it.
-__attribute__((target("avx2"))) inline void CopyRunWide(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n >= 32) {
-        size_t i = 0;
-        for (; i + 32 <= n; i += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
-        if (i < n)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
-    } else if (n >= 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
-    } else if (n >= 8) {
-        CopyEnds<uint64_t>(d, s, n);
-    } else if (n >= 4) {
-        CopyEnds<uint32_t>(d, s, n);
-    } else if (n) {
-        std::memcpy(d, s, 2);  // one 16-bit pixel
-    }
-}
-
-bool HasWideVectors() {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
-
 bool HasMaskedStores() {
     static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return yes;
 }
 #else
-bool HasWideVectors() { return false; }
 bool HasMaskedStores() { return false; }
 #endif
 
@@ -721,24 +682,11 @@ int PlaneBlitter::Run(CFastPlane* dst, CFastPlane* src, int x, int y, const KitR
             uint8_t* drow = dst->m_Pixels.data() + static_cast<size_t>(span.dstY) * dp +
                             static_cast<size_t>(span.dstX) * dbpp;
             auto each = [&](auto run) {
-                src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b, size_t) {
+                src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b) {
                     run(drow + j * dp + static_cast<size_t>(a - c0) * dbpp, srow + j * sp + static_cast<size_t>(a) * dbpp, b - a);
                 });
             };
             if (fop == Op::Keyed) {
-#if defined(KIT_MASKED_STORES)
-                if (!src->m_SpanPackedAt.empty()) {
-                    const size_t bpp = static_cast<size_t>(dbpp);
-                    const uint16_t* runs = src->m_SpanRuns.data();
-                    const uint32_t* at = src->m_SpanPackedAt.data();
-                    const uint8_t* packed = src->m_SpanPacked.data();
-                    src->ForEachRun(span.srcTop + span.skipY, span.height, c0, c0 + n, [&](int j, int a, int b, size_t i) {
-                        CopyRunWide(drow + j * dp + static_cast<size_t>(a - c0) * bpp,
-                                    packed + (at[i] + static_cast<size_t>(a - runs[2 * i])) * bpp, static_cast<size_t>(b - a) * bpp);
-                    });
-                    return 0;
-                }
-#endif
                 each([&](uint8_t* d, const uint8_t* s, int len) { std::memcpy(d, s, static_cast<size_t>(len) * dbpp); });
             } else if (dbpp == 2) {
                 if (dt == kType565) {
@@ -880,8 +828,6 @@ bool CFastPlane::BuildSpans() {
     m_SpanRow.resize(static_cast<size_t>(m_nHeight) + 1);
     m_SpanBlock.resize(static_cast<size_t>(m_nHeight) * blocks);
     m_SpanRuns.clear();
-    decltype(m_SpanPacked)().swap(m_SpanPacked);
-    decltype(m_SpanPackedAt)().swap(m_SpanPackedAt);
     for (int y = 0; y < m_nHeight; ++y) {
         const size_t first = m_SpanRuns.size();
         m_SpanRow[y] = static_cast<uint32_t>(first);
@@ -911,25 +857,6 @@ bool CFastPlane::BuildSpans() {
     m_bSpansPay = m_SpanRuns.size() / 2 * 24 <= static_cast<size_t>(m_nWidth) * m_nHeight;
     if (!m_bSpansPay) decltype(m_SpanRuns)().swap(m_SpanRuns);
     if (!HasMaskedStores()) decltype(m_SpanMask)().swap(m_SpanMask);
-    if (m_bSpansPay && HasWideVectors()) {
-        const size_t count = m_SpanRuns.size() / 2;
-        m_SpanPackedAt.resize(count);
-        size_t pixels = 0;
-        for (size_t i = 0; i < count; ++i) {
-            m_SpanPackedAt[i] = static_cast<uint32_t>(pixels);
-            pixels += m_SpanRuns[2 * i + 1] - m_SpanRuns[2 * i];
-        }
-        m_SpanPacked.resize(pixels * m_nBpp);
-        uint8_t* out = m_SpanPacked.data();
-        for (int y = 0; y < m_nHeight; ++y) {
-            const uint8_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_nPitch;
-            for (uint32_t r = m_SpanRow[y]; r < m_SpanRow[y + 1]; r += 2) {
-                const size_t bytes = static_cast<size_t>(m_SpanRuns[r + 1] - m_SpanRuns[r]) * m_nBpp;
-                std::memcpy(out, row + static_cast<size_t>(m_SpanRuns[r]) * m_nBpp, bytes);
-                out += bytes;
-            }
-        }
-    }
     return m_bSpansPay;
 }
 
@@ -982,8 +909,6 @@ void CFastPlane::Release() {
     decltype(m_SpanRuns)().swap(m_SpanRuns);
     decltype(m_SpanBlock)().swap(m_SpanBlock);
     decltype(m_SpanMask)().swap(m_SpanMask);
-    decltype(m_SpanPacked)().swap(m_SpanPacked);
-    decltype(m_SpanPackedAt)().swap(m_SpanPackedAt);
     m_Pixels.clear();
     m_Pixels.shrink_to_fit();
     m_nWidth = m_nHeight = m_nPitch = m_nType = m_nBpp = 0;

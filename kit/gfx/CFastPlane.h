@@ -187,8 +187,8 @@ private:
     // the last change (or onto this pitch only once in a row), or when its
     // runs are too short to be worth it.
     const kitgfx::KeyedPieces* KeyedFrame(int left, int top, int w, int h, size_t dp);
-    // Calls f(j, a, b, i) for each run [a, b) of rows top + j (0 <= j < rows)
-    // that meets columns [c0, c1), cut to them; i numbers the run among all.
+    // Calls f(j, a, b) for each run [a, b) of rows top + j (0 <= j < rows)
+    // that meets columns [c0, c1), cut to them.
     template <class F>
     void ForEachRun(int top, int rows, int c0, int c1, F&& f) const {
         const uint16_t* runs = m_SpanRuns.data();
@@ -198,7 +198,7 @@ private:
             const uint16_t* r = runs + m_SpanRow[y] + 2 * m_SpanBlock[static_cast<size_t>(y) * m_nSpanBlocks + bx];
             const uint16_t* e = runs + m_SpanRow[y + 1];
             while (r < e && r[1] <= c0) r += 2;
-            for (; r < e && r[0] < c1; r += 2) f(j, r[0] < c0 ? c0 : r[0], r[1] > c1 ? c1 : r[1], static_cast<size_t>(r - runs) / 2);
+            for (; r < e && r[0] < c1; r += 2) f(j, r[0] < c0 ? c0 : r[0], r[1] > c1 ? c1 : r[1]);
         }
     }
     static constexpr int kSpanBlock = 64;
@@ -221,12 +221,6 @@ private:
     // without reading the destination, whatever the runs look like.
     std::vector<uint8_t> m_SpanMask;
     int m_nMaskStride = 0;
-    // The opaque pixels of the runs one after another, so a keyed copy reads
-    // its source in one sequential stream instead of a stride through the
-    // sheet; run i starts at pixel m_SpanPackedAt[i]. Only where wide vector
-    // copies read them.
-    std::vector<uint8_t, NoInitAlloc<uint8_t>> m_SpanPacked;
-    std::vector<uint32_t> m_SpanPackedAt;
     // Frames drawn whole and keyed, by rectangle: a sprite sheet is drawn one
     // frame at a time, and a frame cut into pieces is copied with no work for
     // its transparent pixels and no decision per run. Dropped at the first
