@@ -43,11 +43,17 @@ open(sys.argv[1], 'wb').write(hdr + px)
 PY
   fi
   local n
-  # A display is free when neither its socket nor its lock file is left.
-  for n in $(seq "$first" "$last"); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
-  export DISPLAY=:$n
-  for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  # A display is free when neither its socket nor its lock file is left; a
+  # server that still dies on it (a display just given up by another) or
+  # never answers passes it on to the next number.
+  for n in $(seq "$first" "$last"); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+    export DISPLAY=:$n
+    for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xpid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $xpid 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
+  done
   export SDL_AUDIODRIVER=dummy
   (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
   win=
