@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "CDataFile.h"
 #include "CErrorLog.h"
@@ -95,17 +96,45 @@ void CSaveData::LoadFile(const std::string& file) {
 }
 
 namespace {
-std::string DamagedName(const std::string& file, int n) {
-    return file + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+// The first copy is "<file>.damaged", as players know it; every later one
+// carries the time it was kept and, within one second, a count behind that.
+// The clock never comes round again, so a free name is always found and
+// only a copy that cannot be written stops the game from saving.
+std::string DamagedName(const std::string& file, const std::string& stamp, uint64_t n) {
+    if (n == 0) return file + ".damaged";
+    return file + ".damaged." + stamp + (n == 1 ? std::string() : "." + std::to_string(n));
 }
 
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// A copy is the player's data: private, as a new file of theirs would be.
 bool WriteNewFile(const std::string& name, const std::string& bytes) {
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = kit::WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    const int why = errno;
     if (close(fd) != 0) ok = false;
-    if (!ok) unlink(name.c_str());
+    if (!ok) {
+        unlink(name.c_str());
+        errno = why;
+    }
     return ok;
+}
+
+// Moves the name itself (a link stays a link) to keep, never onto anything there.
+bool MoveAside(const std::string& file, const std::string& keep) {
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, keep.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot rename without replacing: a second name, then the first goes.
+    if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, keep.c_str(), 0) != 0) return false;
+    return unlink(file.c_str()) == 0 || errno == ENOENT;
 }
 
 void LogKeep(const std::string& text) {
@@ -115,23 +144,26 @@ void LogKeep(const std::string& text) {
 }  // namespace
 
 bool CSaveData::KeepDamaged(const std::string& file) {
-    CDataFile data;
-    int rc = data.LoadFile(file);
     struct stat st {};
-    const bool readable = rc == CDataFile::kOk;
+    if (lstat(file.c_str(), &st) != 0) return true;
+    // A link is never followed: what it points at is not the game's to read
+    // or copy, so the link itself is moved aside.
+    const bool link = S_ISLNK(st.st_mode);
     // Only a file that holds bytes can lose any; a FIFO, device or folder is
     // left where it is (the save then fails on a folder and replaces the rest).
-    if (!readable && (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
-        if (lstat(file.c_str(), &st) == 0)
-            LogKeep("CSaveData::LoadFileで、" + file + "はファイルではないため読み込めませんでした。");
+    if (!link && !S_ISREG(st.st_mode)) {
+        LogKeep("CSaveData::LoadFileで、" + file + "はファイルではないため読み込めませんでした。");
         return true;
     }
-    const char* reason = readable ? "が壊れていたため" : "を読み込めなかったため";
-    for (int n = 0; n < 100; ++n) {
-        const std::string keep = DamagedName(file, n);
+    CDataFile data;
+    // A file that cannot be read, or is no longer a plain file by now, is moved aside unread.
+    const bool readable = !link && data.LoadFile(file, kit::RegularFile::kNoLinks) == CDataFile::kOk;
+    const char* reason = link ? "がリンクだったため" : readable ? "が壊れていたため" : "を読み込めなかったため";
+    const std::string stamp = TimeStamp();
+    for (uint64_t n = 0;; ++n) {
+        const std::string keep = DamagedName(file, stamp, n);
         // Neither way ever replaces an earlier kept copy.
-        bool kept = readable ? WriteNewFile(keep, data.Text())
-                             : renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, keep.c_str(), RENAME_NOREPLACE) == 0;
+        const bool kept = readable ? WriteNewFile(keep, data.Text()) : MoveAside(file, keep);
         if (kept) {
             LogKeep("CSaveData::LoadFileで、" + file + reason + "、" + keep + "に残しました。");
             return true;

@@ -23,11 +23,12 @@ public:
     // file that is there but does not load is kept aside first (KeepDamaged),
     // since the next save would replace it.
     void LoadFile(const std::string& file);
-    // Keeps a file that did not load beside itself as "<file>.damaged" (or
-    // ".damaged.1" and on when that name is taken): a copy of its bytes, or
-    // the file itself moved aside when its bytes cannot be read. True once
-    // nothing of it can be lost any more (also when nothing is there, or
-    // nothing that holds bytes); logs what it did.
+    // Keeps a file that did not load beside itself as "<file>.damaged" (or,
+    // when that name is taken, a name with the time it was kept): a private
+    // copy of its bytes, or the file itself moved aside when its bytes cannot
+    // be read or it is a link (never followed). True once nothing of it can
+    // be lost any more (also when nothing is there, or nothing that holds
+    // bytes); logs what it did.
     static bool KeepDamaged(const std::string& file);
     // Set while a damaged file could not be kept aside: it must not be
     // saved over until KeepDamaged succeeds.

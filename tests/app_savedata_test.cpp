@@ -1,6 +1,14 @@
 // savedata.dat: the exact layout and every fallback of the loader.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "CAppMain.h"
 #include "CSaveData.h"
 #include "Platform.h"
 #include "support/GameHarness.h"
@@ -176,6 +184,15 @@ TEST(SaveData, AFailedSaveAtExitIsReportedAndTheOldFileStays) {
     EXPECT_NE(r.boxes[0].text.find("前のsavedata.datはそのまま残っています"), std::string::npos);
 }
 
+// The kept copies beside savedata.dat, by name.
+std::vector<std::string> KeptCopies() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename().string().rfind("savedata.dat.damaged", 0) == 0) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     test::TempDir dir("sd-keep");
     test::WriteMinimalData();
@@ -184,6 +201,9 @@ TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     test::WriteFile("savedata.dat", first);
     RunRecord r = RunBriefly();
     EXPECT_EQ(test::ReadFile("savedata.dat.damaged"), first);
+    struct stat st {};
+    ASSERT_EQ(stat("savedata.dat.damaged", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the player's data, private
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
     EXPECT_NE(test::ReadFile("ErrorLog.txt").find("savedata.dat.damagedに残しました"), std::string::npos);
     EXPECT_TRUE(r.boxes.empty());
@@ -192,23 +212,91 @@ TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     test::WriteFile("savedata.dat", second);
     RunBriefly();
     EXPECT_EQ(test::ReadFile("savedata.dat.damaged"), first);
-    EXPECT_EQ(test::ReadFile("savedata.dat.damaged.1"), second);
+    std::vector<std::string> kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(test::ReadFile(kept[1]), second);
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 
     // A valid file keeps nothing aside.
     RunBriefly();
-    EXPECT_FALSE(test::FileExists("savedata.dat.damaged.2"));
+    EXPECT_EQ(KeptCopies().size(), 2u);
 }
 
-TEST(SaveData, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
-    test::TempDir dir("sd-unkept");
+// However many copies were kept before (even within the same second), the
+// next damaged file is kept too and the game goes on saving.
+TEST(SaveData, KeptCopiesNeverRunOut) {
+    test::TempDir dir("sd-many");
     test::WriteMinimalData();
     test::WriteFile("savedata.dat.damaged", "earlier");
     for (int n = 1; n < 100; ++n) test::WriteFile("savedata.dat.damaged." + std::to_string(n), "earlier");
-    test::WriteFile("savedata.dat", "damaged");
+    for (int run = 0; run < 3; ++run) {
+        const std::string damaged = "damaged " + std::to_string(run);
+        test::WriteFile("savedata.dat", damaged);
+        RunRecord r = RunBriefly();
+        EXPECT_TRUE(r.boxes.empty()) << run;
+        EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData()) << run;
+        const std::vector<std::string> kept = KeptCopies();
+        ASSERT_EQ(kept.size(), 101u + static_cast<size_t>(run));
+        int found = 0;
+        for (const std::string& name : kept) found += test::ReadFile(name) == damaged;
+        EXPECT_EQ(found, 1) << run;
+    }
+}
+
+// A link planted under the save's name is never read, copied or written
+// through: it is moved aside as it stands, and the save starts afresh.
+TEST(SaveData, ALinkAtTheSavesNameIsMovedAsideUnread) {
+    test::TempDir dir("sd-link");
+    test::WriteMinimalData();
+    CSaveData other;
+    other.Reset();
+    other.m_aszName[0] = "SECRET";
+    const std::string secret = Saved(other);  // a valid save: reading it would show
+    for (const char* target : {"secret", "nowhere"}) {
+        SCOPED_TRACE(target);
+        test::WriteFile("secret", secret);
+        std::filesystem::remove("savedata.dat");
+        for (const std::string& k : KeptCopies()) std::filesystem::remove(k);
+        ASSERT_EQ(symlink(target, "savedata.dat"), 0);
+        std::string shown;
+        test::RunOptions o;
+        o.maxFrames = 2;
+        o.script = [&](kit::HeadlessBackend&, uint64_t f) {
+            if (f == 1) shown = g_app->m_SaveData.m_aszName[0];
+        };
+        EXPECT_TRUE(test::RunGame(o)->MessageBoxes().empty());
+        EXPECT_EQ(shown, "SOTIKA");
+        EXPECT_EQ(test::ReadFile("secret"), secret);
+        EXPECT_FALSE(test::FileExists("nowhere"));
+        char link[64] = {};
+        ASSERT_GT(readlink("savedata.dat.damaged", link, sizeof link - 1), 0);
+        EXPECT_STREQ(link, target);
+        struct stat st {};
+        ASSERT_EQ(lstat("savedata.dat", &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+    }
+}
+
+// Only a copy that truly cannot be written (here: larger than the files this
+// process may write) stops the save.
+TEST(SaveData, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
+    test::TempDir dir("sd-unkept");
+    test::WriteMinimalData();
+    const std::string damaged(64 * 1024, 'd');
+    test::WriteFile("savedata.dat", damaged);
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16 * 1024;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     RunRecord r = RunBriefly();
-    EXPECT_EQ(test::ReadFile("savedata.dat"), "damaged");
-    EXPECT_EQ(test::ReadFile("savedata.dat.damaged.99"), "earlier");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), damaged);
+    EXPECT_TRUE(KeptCopies().empty());
     EXPECT_TRUE(AnyContains(r.debug, kSaveFailed));
+    EXPECT_TRUE(AnyContains(r.debug, "savedata.datは上書きしません"));
     EXPECT_EQ(r.boxes.size(), 1u);
 }

@@ -68,6 +68,23 @@ TEST(DataFiles, AFifoADeviceOrAFolderFailsEveryLoaderAtOnce) {
     EXPECT_EQ(data.LoadFile("missing"), CDataFile::kNotFound);
 }
 
+// The data may reach its files through links; the files the program keeps
+// itself are never read through one.
+TEST(DataFiles, OwnFilesAreNeverReadThroughALink) {
+    test::TempDir dir("files-links");
+    test::WriteFile("target", "secret");
+    ASSERT_EQ(symlink("target", "link"), 0);
+    ASSERT_EQ(symlink("nowhere", "dangling"), 0);
+    CDataFile data;
+    EXPECT_EQ(data.LoadFile("link"), CDataFile::kOk);
+    EXPECT_EQ(data.LoadFile("link", kit::RegularFile::kNoLinks), CDataFile::kNotAFile);
+    EXPECT_EQ(data.LoadFile("dangling", kit::RegularFile::kNoLinks), CDataFile::kNotAFile);
+    EXPECT_EQ(data.LoadFile("target", kit::RegularFile::kNoLinks), CDataFile::kOk);
+    CByteArchive ar;
+    EXPECT_EQ(ar.Load("link"), CDataFile::kNotAFile);
+    EXPECT_TRUE(ar.Data().empty());
+}
+
 TEST(ByteArchiveSave, NothingAtTheTemporaryNameIsWrittenThrough) {
     test::TempDir dir("files-save");
     CByteArchive ar;
@@ -82,6 +99,11 @@ TEST(ByteArchiveSave, NothingAtTheTemporaryNameIsWrittenThrough) {
         {"a link to another file", [] { ASSERT_EQ(symlink("precious", "savedata.dat.new"), 0); }},
         {"a dangling link", [] { ASSERT_EQ(symlink("nowhere", "savedata.dat.new"), 0); }},
         {"a stale half-written save", [] { test::WriteFile("savedata.dat.new", "half"); }},
+        // The save's own name (savedata.dat, demo.dat) as a link: replaced, not followed.
+        {"a link at the file's own name", [] {
+             ASSERT_EQ(unlink("savedata.dat"), 0);
+             ASSERT_EQ(symlink("precious", "savedata.dat"), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,4 +161,33 @@ TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) 
     test::TempDir other("files-log-other");
     CErrorLog::Write("sprite set 7 missing");
     EXPECT_EQ(CountLines(test::ReadFile("ErrorLog.txt"), "sprite set 7 missing"), 1);
+}
+
+// A link (or a FIFO) planted as the log is never written through: the lines
+// go to standard error, and the game does not wait on a FIFO.
+TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
+    test::TempDir dir("files-log-link");
+    HangGuard guard;
+    test::WriteFile("victim", "untouched");
+    struct Case {
+        const char* what;
+        void (*plant)();
+    } cases[] = {
+        {"a link to a file", [] { ASSERT_EQ(symlink("victim", "ErrorLog.txt"), 0); }},
+        {"a dangling link", [] { ASSERT_EQ(symlink("created", "ErrorLog.txt"), 0); }},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0); }},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink("ErrorLog.txt");
+        c.plant();
+        const std::string line = std::string("planted log ") + std::to_string(i++);
+        testing::internal::CaptureStderr();
+        CErrorLog::Write(line);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(" : " + line + "\n"), std::string::npos) << err;
+        EXPECT_EQ(test::ReadFile("victim"), "untouched");
+        EXPECT_FALSE(test::FileExists("created"));
+    }
 }

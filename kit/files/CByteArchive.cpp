@@ -25,7 +25,7 @@ void CByteArchive::StartRead() {
 
 int CByteArchive::Load(const std::string& file) {
     CDataFile f;
-    int rc = f.LoadFile(file);
+    int rc = f.LoadFile(file, kit::RegularFile::kNoLinks);
     if (rc != 0) return rc;
     m_Data.assign(f.Text().begin(), f.Text().end());
     m_nPos = 0;

@@ -21,7 +21,9 @@ public:
     bool IsStoring() const { return m_bStoring; }
     bool IsFailed() const { return m_bFailed; }
 
-    // Reads the whole file as the archive's data; 0 on success.
+    // Reads the whole file as the archive's data; 0 on success, else
+    // CDataFile's code. An archive is a file the program keeps itself, so a
+    // link at its name is never read through (kNotAFile).
     int Load(const std::string& file);
     // Writes the data as the file's whole new content. The bytes go to a new
     // file beside it ("<file>.new", always created fresh, never through a

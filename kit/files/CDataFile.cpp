@@ -3,15 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "RegularFile.h"
-
-int CDataFile::LoadFile(const std::string& name) {
+int CDataFile::LoadFile(const std::string& name, kit::RegularFile::Links links) {
     m_Data.clear();
     m_nPos = 0;
     m_bLoaded = false;
     if (name.empty()) return kEmptyName;
     kit::RegularFile f;
-    switch (f.Open(name)) {
+    switch (f.Open(name, links)) {
     case kit::RegularFile::kOpened:
         break;
     case kit::RegularFile::kNotRegular:

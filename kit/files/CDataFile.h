@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "RegularFile.h"
+
 class CDataFile {
 public:
     // Error codes of LoadFile.
@@ -11,8 +13,9 @@ public:
     static constexpr size_t kMaxSize = 256u << 20;
 
     // Reads the whole file; 0 on success, else one of the codes above (the old
-    // content is dropped either way).
-    int LoadFile(const std::string& name);
+    // content is dropped either way). With kNoLinks a link at the name is
+    // kNotAFile and is never read through (RegularFile.h).
+    int LoadFile(const std::string& name, kit::RegularFile::Links links = kit::RegularFile::kFollowLinks);
     void SetData(std::string bytes);
     bool IsLoaded() const { return m_bLoaded; }
     const std::string& Text() const { return m_Data; }

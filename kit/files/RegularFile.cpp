@@ -8,7 +8,7 @@
 
 namespace kit {
 
-RegularFile::Result RegularFile::Open(const std::string& name) {
+RegularFile::Result RegularFile::Open(const std::string& name, Links links) {
     Close();
     m_eResult = kMissing;
     if (name.empty()) {
@@ -17,8 +17,12 @@ RegularFile::Result RegularFile::Open(const std::string& name) {
     }
     // O_NONBLOCK keeps open() of a FIFO without a writer from waiting; O_NOCTTY
     // keeps a terminal from becoming ours.
-    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return m_eResult;
+    const int noLinks = links == kNoLinks ? O_NOFOLLOW : 0;
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noLinks);
+    if (fd < 0) {
+        if (errno == ELOOP && noLinks) m_eResult = kNotRegular;
+        return m_eResult;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

@@ -4,6 +4,11 @@
 // and a folder reads as nothing useful, so each of those is a failed load at
 // once. The name is opened without blocking and judged by fstat on the open
 // descriptor, so what is checked is what is read.
+//
+// The files the program keeps by a fixed name in its own folder (the save,
+// its copies, the log, the replay record) are opened with kNoLinks: anyone
+// who can write into that folder could plant a link there to a file of the
+// player's, and the game must never read or write one through it.
 #pragma once
 #include <sys/types.h>
 
@@ -15,16 +20,18 @@ namespace kit {
 class RegularFile {
 public:
     enum Result { kOpened = 0, kMissing, kNotRegular };
+    enum Links { kFollowLinks, kNoLinks };
 
     RegularFile() = default;
-    explicit RegularFile(const std::string& name) { Open(name); }
+    explicit RegularFile(const std::string& name, Links links = kFollowLinks) { Open(name, links); }
     ~RegularFile() { Close(); }
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
     // kMissing also covers a name that cannot be opened at all (no such file,
-    // no permission); errno then says why.
-    Result Open(const std::string& name);
+    // no permission); errno then says why. With kNoLinks a link at the name
+    // is kNotRegular (errno ELOOP), whatever it points at.
+    Result Open(const std::string& name, Links links = kFollowLinks);
     void Close();
     bool IsOpen() const { return m_nFd >= 0; }
     Result LastResult() const { return m_eResult; }

@@ -1,7 +1,10 @@
 #include "CErrorLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -37,12 +40,26 @@ RunLog& Log() {
     return *log;
 }
 
+void WriteWhole(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
 std::string CurrentLogPath() {
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf)) return CErrorLog::FileName();
     return std::string(buf) + "/" + CErrorLog::FileName();
 }
 
+// The log is a file of the game's folder by a fixed name, so anyone who can
+// write there could plant a link to a file of the player's under it: a link,
+// or anything but a plain file, is never written through, and its lines go
+// to standard error instead, as do they when the log cannot be opened.
 void AppendLine(const std::string& path, const std::string& message) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -50,10 +67,16 @@ void AppendLine(const std::string& path, const std::string& message) {
     char date[32], clock[32];
     std::strftime(date, sizeof date, "%Y/%m/%d", &local);
     std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-        std::fprintf(f, "%s %s : %s\n", date, clock, message.c_str());
-        std::fclose(f);
+    const std::string line = std::string(date) + " " + clock + " : " + message + "\n";
+    // Non-blocking, so a FIFO in its place cannot hold the game in open().
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
     }
+    WriteWhole(fd >= 0 ? fd : STDERR_FILENO, line);
+    if (fd >= 0) close(fd);
 }
 
 std::string CountLine(const std::string& message, unsigned long long count) {
