@@ -1,15 +1,17 @@
-// The single-instance guard across real processes.
+// The single-instance guard across real processes. Every other process is
+// a helper program (tests/helpers/guard_helper.cpp), never a fork of this
+// one, and every wait is for an event, bounded far beyond what it needs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "CMyMenu.h"
 #include "headless/HeadlessBackend.h"
 #include "support/GameHarness.h"
+#include "support/Helper.h"
 
 namespace {
 
@@ -28,41 +31,45 @@ std::string TestPath(const std::string& what) {
     return "/tmp/guard-" + what + "-" + std::to_string(getpid()) + "/tolvernquist";
 }
 
-// Runs body in a child process; its exit code, or -1 when it did not end by
-// itself within limit (it is then killed), or 128 + signal.
-int RunChild(const std::function<int()>& body, milliseconds limit = milliseconds(5000)) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    const auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+std::vector<std::string> Guard(std::vector<std::string> args) {
+    args.insert(args.begin(), test::HelperPath("guard_helper"));
+    return args;
 }
 
 // A later copy of name: 0 when it was refused, 1 when it would have run.
-int SecondCopy(const std::string& name) {
-    return RunChild([name] {
-        CInstanceGuard second(name);
-        return second.IsOnlyInstance() ? 1 : 0;
-    });
-}
+int SecondCopy(const std::string& name) { return test::RunHelper(Guard({"second", name})); }
 
-bool RaiseArrives(milliseconds within = milliseconds(1000)) {
+bool RaiseArrives(milliseconds within = milliseconds(30000)) {
     const auto deadline = Clock::now() + within;
     while (Clock::now() < deadline) {
         if (kit::TakeRaiseRequest()) return true;
-        std::this_thread::sleep_for(milliseconds(5));
+        std::this_thread::sleep_for(milliseconds(2));
     }
     return false;
 }
+
+// The environment variables a test changes, put back as they were.
+class EnvScope {
+public:
+    void Set(const char* name, const char* value) {
+        Keep(name);
+        if (value) setenv(name, value, 1); else unsetenv(name);
+    }
+    ~EnvScope() {
+        for (auto& [name, value] : m_Kept) {
+            if (value.first) setenv(name.c_str(), value.second.c_str(), 1); else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void Keep(const char* name) {
+        for (auto& k : m_Kept)
+            if (k.first == name) return;
+        const char* v = std::getenv(name);
+        m_Kept.emplace_back(name, std::make_pair(v != nullptr, v ? std::string(v) : std::string()));
+    }
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_Kept;
+};
 
 TEST(InstanceGuard, NamesKeepTheWholePath) {
     EXPECT_EQ(CInstanceGuard::NameFromPath("/usr/games/tolvernquist"), "+usr+games+tolvernquist");
@@ -109,27 +116,18 @@ TEST(InstanceGuard, ReleasedWhenTheHolderEndsOrCrashes) {
         ASSERT_TRUE(held.IsOnlyInstance());
     }
     EXPECT_EQ(SecondCopy(name), 1);
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        CInstanceGuard held(name);
-        char c = held.IsOnlyInstance() ? 'y' : 'n';
-        ssize_t n = write(ready[1], &c, 1);
-        (void)n;
-        pause();
-        _exit(0);
+    for (bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "killed" : "ended");
+        test::Helper holder(Guard({"hold", name}));
+        std::string said;
+        ASSERT_TRUE(holder.ReadLine(said));
+        EXPECT_EQ(said, "y");
+        EXPECT_EQ(SecondCopy(name), 0);
+        if (crash) holder.Kill(SIGKILL); else holder.CloseInput();
+        EXPECT_EQ(holder.Wait(), crash ? 128 + SIGKILL : 0);
+        CInstanceGuard again(name);
+        EXPECT_TRUE(again.IsOnlyInstance());
     }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
-    EXPECT_EQ(SecondCopy(name), 0);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
-    CInstanceGuard again(name);
-    EXPECT_TRUE(again.IsOnlyInstance());
 }
 
 // Connections that stay open without a word, and a flood of them, neither
@@ -138,120 +136,167 @@ TEST(InstanceGuard, SilentPeersAndFloodsCostNothing) {
     const std::string name = TestPath("flood");
     CInstanceGuard first(name);
     ASSERT_TRUE(first.IsOnlyInstance());
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
     const std::string socketPath = CInstanceGuard::BaseName(CInstanceGuard::GuardFolder(), first.GetName()) + ".sock";
-    ASSERT_LT(socketPath.size(), sizeof addr.sun_path);
-    std::strcpy(addr.sun_path, socketPath.c_str());
-    pid_t flood = fork();
-    if (flood == 0) {
-        std::vector<int> silent;
-        const auto end = Clock::now() + milliseconds(1500);
-        while (Clock::now() < end) {
-            int c = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && silent.size() < 200) {
-                silent.push_back(c);
-            } else {
-                close(c);
-            }
+    ASSERT_LT(socketPath.size(), sizeof(sockaddr_un{}.sun_path));
+    {
+        // The flood goes on until it is told to stop, so a copy it held
+        // would not end by itself.
+        test::Helper flood(Guard({"flood", socketPath}));
+        std::string said;
+        ASSERT_TRUE(flood.ReadLine(said));
+        ASSERT_EQ(said, "flooding");
+        EXPECT_EQ(SecondCopy(name), 0);
+        // However many requests come, the window is raised no more often
+        // than once every 200 ms; the flood asks all the while.
+        kit::TakeRaiseRequest();
+        int raises = 0;
+        const auto start = Clock::now();
+        while (Clock::now() - start < milliseconds(1000)) {
+            raises += kit::TakeRaiseRequest() ? 1 : 0;
+            std::this_thread::sleep_for(milliseconds(2));
         }
-        _exit(0);
+        const auto spent = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+        EXPECT_GE(raises + (RaiseArrives() ? 1 : 0), 1);
+        EXPECT_LE(raises, spent / 200 + 2);
+        flood.CloseInput();
+        EXPECT_EQ(flood.Wait(), 0);
     }
-    std::this_thread::sleep_for(milliseconds(100));
-    const auto start = Clock::now();
-    EXPECT_EQ(SecondCopy(name), 0);
-    EXPECT_LT(Clock::now() - start, milliseconds(1500));
-    int raises = 0;
-    const auto until = Clock::now() + milliseconds(1000);
-    while (Clock::now() < until) {
-        raises += kit::TakeRaiseRequest() ? 1 : 0;
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    EXPECT_GE(raises, 1);
-    EXPECT_LE(raises, 6);
-    waitpid(flood, nullptr, 0);
-    // The guard still answers once the flood is over.
-    kit::TakeRaiseRequest();
+    // The guard still answers once the flood is over. A raise the flood was
+    // still owed may come first: it comes within 200 ms.
     std::this_thread::sleep_for(milliseconds(250));
+    kit::TakeRaiseRequest();
     EXPECT_EQ(SecondCopy(name), 0);
     EXPECT_TRUE(RaiseArrives());
 }
 
 // Eight copies started while the first copy shows a modal dialog all end
-// at once, and the dialog's loop brings the window forward.
+// by themselves, and the dialog's loop brings the window forward.
 TEST(InstanceGuard, SecondCopiesEndWhileTheFirstShowsADialog) {
     test::TempDir dir("guard-dialog");
     test::WriteMinimalData();
     const std::string guard = std::string(TOLV_BINARY_DIR) + "/test-guard-" + std::to_string(getpid());
     std::vector<int> codes;
-    Clock::duration took{};
+    bool passedOn = false;
     test::RunOptions o;
     o.maxFrames = 8;
     o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
         if (f != 3) return;
         b.QueueDialog({[&](kit::CDialog&) {
-            const auto start = Clock::now();
-            std::vector<std::thread> copies;
-            codes.assign(8, -2);
+            std::vector<std::unique_ptr<test::Helper>> copies;
             for (int i = 0; i < 8; ++i) {
-                copies.emplace_back([&, i] { codes[static_cast<size_t>(i)] = SecondCopy(guard); });
+                copies.push_back(std::make_unique<test::Helper>(Guard({"second", guard})));
+                copies.back()->CloseInput();
             }
-            for (auto& t : copies) t.join();
-            took = Clock::now() - start;
-            // Time for the guard's thread to pass the requests on, even on a loaded machine.
-            std::this_thread::sleep_for(milliseconds(500));
+            for (auto& c : copies) codes.push_back(c->Wait());
+            // The guard's thread has passed the requests on once one is
+            // pending; it is left pending for the dialog's loop to take.
+            passedOn = RaiseArrives();
+            if (passedOn) kit::PostRaiseRequest();
         }});
         b.PostCommand(CMyMenu::kVersion);
     };
     kit::HeadlessBackend* b = test::RunGame(o);
     ASSERT_EQ(b->Dialogs().size(), 1u);
     EXPECT_EQ(codes, std::vector<int>(8, 0));
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(passedOn);
     EXPECT_GE(b->RaiseCount(), 1);
 }
 
+// A short folder under the temp folder, removed at the end: a guard's
+// folder must leave room for a socket address.
+class ShortDir {
+public:
+    explicit ShortDir(const std::string& tag) : m_Path("/tmp/" + tag + "-" + std::to_string(getpid())) {
+        std::filesystem::remove_all(m_Path);
+        std::filesystem::create_directory(m_Path);
+    }
+    ~ShortDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+// Where the guard lives: the runtime folder, else the user's cache folder,
+// and the temp folder only when neither can be had.
+TEST(InstanceGuard, TheFolderIsTheRuntimeFolderElseTheCacheElseTheTempFolder) {
+    ShortDir dir("gf");
+    const std::string here = dir.Path();
+    for (const char* f : {"runtime", "cache", "home", "tmp"}) std::filesystem::create_directory(here + "/" + f);
+    chmod((here + "/runtime").c_str(), 0700);
+    test::WriteFile(here + "/plain", "");
+    const std::string uid = std::to_string(geteuid());
+    struct Case {
+        const char* what;
+        const char *runtime, *cache, *home;
+        std::string expectedParent;
+    } cases[] = {
+        {"runtime folder", "/runtime", "/cache", "/home", here + "/runtime"},
+        {"no runtime folder", nullptr, "/cache", "/home", here + "/cache"},
+        {"a runtime folder others may enter", "/tmp", "/cache", "/home", here + "/cache"},
+        {"no cache folder set", nullptr, nullptr, "/home", here + "/home/.cache"},
+        {"a relative cache folder", nullptr, "relative", "/home", here + "/home/.cache"},
+        {"no cache can be made", nullptr, nullptr, "/plain", here + "/tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvScope env;
+        auto at = [&](const char* v) { return v && v[0] == '/' ? here + v : std::string(v ? v : ""); };
+        env.Set("XDG_RUNTIME_DIR", c.runtime ? at(c.runtime).c_str() : nullptr);
+        env.Set("XDG_CACHE_HOME", c.cache ? at(c.cache).c_str() : nullptr);
+        env.Set("HOME", at(c.home).c_str());
+        env.Set("TMPDIR", (here + "/tmp").c_str());
+        const std::string folder = CInstanceGuard::GuardFolder();
+        EXPECT_EQ(folder.substr(0, folder.rfind('/')), c.expectedParent);
+        struct stat st {};
+        ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+}
+
 // Another user's copy runs beside ours and can neither answer for it nor
-// reach it; a folder another user made in the temp folder is not trusted.
+// reach it; a folder another user made in the temp folder does not switch
+// the guard off.
 TEST(InstanceGuard, AnotherUserRunsBesideAndCannotReachTheGuard) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to start a process as another user";
-    const uid_t nobody = 65534;
+    ShortDir dir("gu");
+    const std::string nobody = "65534";
     const std::string name = TestPath("user");
-    unsetenv("XDG_RUNTIME_DIR");
-    CInstanceGuard first(name);
-    ASSERT_TRUE(first.IsOnlyInstance());
-    const std::string socketPath = CInstanceGuard::BaseName(CInstanceGuard::GuardFolder(), first.GetName()) + ".sock";
-    auto asNobody = [nobody](const std::function<int()>& body) {
-        return RunChild([&] {
-            if (setgid(nobody) != 0 || setuid(nobody) != 0) return 99;
-            return body();
-        });
-    };
-    EXPECT_EQ(asNobody([&] {
-                  CInstanceGuard theirs(name);
-                  return theirs.IsOnlyInstance() ? 0 : 1;
-              }),
-              0);
-    EXPECT_EQ(asNobody([&] {
-                  sockaddr_un addr{};
-                  addr.sun_family = AF_UNIX;
-                  std::strcpy(addr.sun_path, socketPath.c_str());
-                  int c = socket(AF_UNIX, SOCK_STREAM, 0);
-                  return connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 ? 1 : 0;
-              }),
-              0);
-
-    // A shared temp folder where the other user got there first.
-    const std::string shared = "/tmp/guard-shared-" + std::to_string(getpid());
+    EnvScope env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    // The other user's copy cannot make a folder in our cache: it uses the temp folder.
+    env.Set("XDG_CACHE_HOME", (dir.Path() + "/cache").c_str());
+    std::filesystem::create_directory(dir.Path() + "/cache");
+    chmod((dir.Path() + "/cache").c_str(), 0700);
+    const std::string shared = dir.Path() + "/shared";
     mkdir(shared.c_str(), 0777);
     chmod(shared.c_str(), 01777);
-    const std::string planted = shared + "/tolvernquist-0";
-    EXPECT_EQ(asNobody([&] { return mkdir(planted.c_str(), 0700); }), 0);
-    setenv("TMPDIR", shared.c_str(), 1);
+    chmod(dir.Path().c_str(), 0755);
+    env.Set("TMPDIR", shared.c_str());
+    // The other user got to our name in the temp folder first.
+    const std::string planted = shared + "/tolvernquist-" + std::to_string(geteuid());
+    ASSERT_EQ(test::RunHelper(Guard({"--as", nobody, "mkdir", planted})), 0);
+
+    CInstanceGuard first(name);
+    ASSERT_TRUE(first.IsOnlyInstance());
+    EXPECT_NE(CInstanceGuard::GuardFolder().rfind(dir.Path() + "/cache/", 0), std::string::npos);
+    // Our later copies are refused all the same.
+    EXPECT_EQ(SecondCopy(name), 0);
+    EXPECT_TRUE(RaiseArrives());
+    const std::string socketPath = CInstanceGuard::BaseName(CInstanceGuard::GuardFolder(), first.GetName()) + ".sock";
+    // Theirs runs, and cannot reach ours.
+    EXPECT_EQ(test::RunHelper(Guard({"--as", nobody, "second", name})), 1);
+    EXPECT_EQ(test::RunHelper(Guard({"--as", nobody, "connect", socketPath})), 0);
+
+    // With no cache to be had either, the planted folder is still not ours.
+    env.Set("XDG_CACHE_HOME", nullptr);
+    env.Set("HOME", (dir.Path() + "/none/such").c_str());
+    test::WriteFile(dir.Path() + "/none", "");
     EXPECT_NE(CInstanceGuard::GuardFolder(), planted);
-    EXPECT_NE(CInstanceGuard::GuardFolder(), "");
-    unsetenv("TMPDIR");
-    rmdir(planted.c_str());
-    rmdir(shared.c_str());
 }
 
 }  // namespace

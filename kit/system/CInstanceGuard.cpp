@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -10,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Backend.h"
 #include "Platform.h"
@@ -36,11 +39,50 @@ bool IsPrivateFolder(const std::string& path) {
            (st.st_mode & 077) == 0;
 }
 
-std::string PrivateFolderIn(const std::string& parent) {
+// Room in a socket address for the folder, a slash, a hashed name and ".sock".
+bool FitsSocketAddress(const std::string& folder) { return folder.size() + 48 < sizeof(sockaddr_un{}.sun_path); }
+
+std::string PrivateFolderIn(const std::string& parent, const std::string& leaf) {
     if (parent.empty() || parent[0] != '/') return std::string();
-    std::string folder = parent + "/tolvernquist-" + std::to_string(geteuid());
+    std::string folder = parent + "/" + leaf;
+    if (!FitsSocketAddress(folder)) return std::string();
     mkdir(folder.c_str(), 0700);
     return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+std::string UserLeaf() { return "tolvernquist-" + std::to_string(geteuid()); }
+
+// The user's cache folder: $XDG_CACHE_HOME, else ~/.cache (made when missing).
+std::string CacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') return cache;
+    std::string home;
+    const char* env = std::getenv("HOME");
+    if (env && env[0] == '/') {
+        home = env;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> work(16384);
+        if (getpwuid_r(geteuid(), &entry, work.data(), work.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    if (home.empty()) return std::string();
+    std::string folder = home + "/.cache";
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+// A home folder may be shared between machines, and a copy on another one
+// can be neither told apart nor raised: each machine keeps guards of its own.
+std::string HostLeaf() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
+    std::string leaf = "tolvernquist-";
+    for (const char* p = name; *p && leaf.size() < 13 + 64; ++p)
+        leaf += std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '.' ? *p : '_';
+    return leaf;
 }
 
 uint64_t Fnv1a(const std::string& text, uint64_t seed) {
@@ -97,12 +139,16 @@ std::string CInstanceGuard::GuardFolder() {
     // The runtime folder is the user's own by design; it is checked all the same.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && IsPrivateFolder(runtime)) {
-        std::string folder = PrivateFolderIn(runtime);
+        std::string folder = PrivateFolderIn(runtime, UserLeaf());
         if (!folder.empty()) return folder;
     }
+    // Anyone can make our folder's name in the temp folder before we do and
+    // so keep us from a guard; in the user's own cache folder nobody else can.
+    std::string folder = PrivateFolderIn(CacheFolder(), HostLeaf());
+    if (!folder.empty()) return folder;
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = PrivateFolderIn(tmp && *tmp ? tmp : "/tmp");
-    if (folder.empty() && tmp && *tmp) folder = PrivateFolderIn("/tmp");
+    folder = PrivateFolderIn(tmp && *tmp ? tmp : "/tmp", UserLeaf());
+    if (folder.empty() && tmp && *tmp) folder = PrivateFolderIn("/tmp", UserLeaf());
     return folder;
 }
 

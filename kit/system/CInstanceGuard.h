@@ -1,6 +1,8 @@
 // Keeps a program file to one running copy per user. The guard lives in a
-// folder only this user can enter (the runtime folder, else a folder of our
-// own under the temp folder, checked to be the user's and closed to others):
+// folder only this user can enter, checked to be the user's and closed to
+// others: one of our own in the runtime folder, else in the user's cache
+// folder (where nobody else can make it first), and only then in the temp
+// folder:
 // a lock file there is held with flock, which the system drops when the
 // process ends, so a crashed copy never leaves a stale lock; beside it a UNIX
 // socket lets a later copy ask the first to bring its window forward. A
