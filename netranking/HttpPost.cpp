@@ -223,7 +223,14 @@ int ReceiveStatus(int socket, char* buffer, size_t size) {
 
 void SetHttpTimeLimit(int milliseconds) { g_limitMs = milliseconds > 0 ? milliseconds : 30000; }
 
+bool FitsHeaderLine(const char* value) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p; ++p)
+        if (*p < 0x20 || *p == 0x7F) return false;
+    return true;
+}
+
 int HttpPost(const char* body, const char* host, const char* path, int port, const char* referer) {
+    if (!FitsHeaderLine(host) || !FitsHeaderLine(path) || !FitsHeaderLine(referer)) return -1;
     ExchangeScope exchange;
     const size_t size = std::strlen(path) + 1024;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);

@@ -8,8 +8,12 @@
 #include <netinet/in.h>
 
 // 0 when the server answered with a status from 200 to 399, -1 otherwise.
-// port 0 means 80.
+// port 0 means 80. A host, path or referer holding a control character is
+// not sent at all: -1.
 int HttpPost(const char* body, const char* host, const char* path, int port, const char* referer);
+// False when value holds a control character: a line break in it would end
+// its header line early and let the rest stand as a header of its own.
+bool FitsHeaderLine(const char* value);
 // A connected TCP socket, or -1.
 int ConnectTo(const char* host, int port);
 // Fills the address record for host and port; 0, or -1 when the host is unknown.

@@ -59,8 +59,9 @@ int CAppMain::PostRanking() {
     const RankingServer& server = GetRankingServer();
     // The exchange may take its whole time limit; meanwhile the window goes
     // on drawing, and the outcome is shown only once it is over.
-    int r = kit::RunKeepingWindowAlive(
-        [&] { return HttpPost(form, server.host.c_str(), RankingPath(), server.port, server.resultsUrl.c_str()); });
+    int r = server.refused ? -1 : kit::RunKeepingWindowAlive([&] {
+        return HttpPost(form, server.host.c_str(), RankingPath(), server.port, server.resultsUrl.c_str());
+    });
     if (r != 0) {
         ShowMessageBox("ランキング登録失敗", "ランキングデータの登録に失敗しました。");
     } else {

@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+
+#include "CErrorLog.h"
+#include "HttpPost.h"
+#include "Platform.h"
 
 namespace {
 const char kDefaultHost[] = "ranking.tolvernquist.invalid";
@@ -11,8 +16,23 @@ std::optional<RankingServer>& Slot() {
     return server;
 }
 
-RankingServer FromEnvironment() {
+}  // namespace
+
+RankingServer ReadRankingServer() {
     RankingServer s;
+    for (const char* name : {"TOLVERNQUIST_RANKING_HOST", "TOLVERNQUIST_RANKING_PORT", "TOLVERNQUIST_RANKING_URL"}) {
+        const char* value = std::getenv(name);
+        if (value && !FitsHeaderLine(value)) {
+            const std::string line = std::string("RankingServerで、") + name + "に制御文字があるため、ランキングの設定を使いません。";
+            CErrorLog::Write(line);
+            DebugPrintf("%s", line.c_str());
+            s.refused = true;
+        }
+    }
+    if (s.refused) {
+        s.host.clear();
+        return s;
+    }
     const char* host = std::getenv("TOLVERNQUIST_RANKING_HOST");
     s.host = host && *host ? host : kDefaultHost;
     if (const char* port = std::getenv("TOLVERNQUIST_RANKING_PORT")) {
@@ -25,11 +45,12 @@ RankingServer FromEnvironment() {
     return s;
 }
 
+namespace {
 int g_startupError = 0;
 }  // namespace
 
 const RankingServer& GetRankingServer() {
-    if (!Slot()) Slot() = FromEnvironment();
+    if (!Slot()) Slot() = ReadRankingServer();
     return *Slot();
 }
 

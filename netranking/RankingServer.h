@@ -10,10 +10,16 @@ struct RankingServer {
     std::string host;
     int port = 80;
     std::string resultsUrl;  // also the upload's referer and the dialog's link
+    // A setting held a control character (a line break would start a header
+    // of its own in the request): none of them is used, host and page are
+    // empty, and every upload fails as for an address that goes nowhere.
+    bool refused = false;
 };
 
 // The settings in force (read from the environment once).
 const RankingServer& GetRankingServer();
+// The settings as the environment gives them now, refused ones reported.
+RankingServer ReadRankingServer();
 // Replaces the settings for the rest of the run (tests point them at loopback).
 void SetRankingServer(const RankingServer& server);
 

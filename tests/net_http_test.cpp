@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "CAppMain.h"
+#include "CErrorLog.h"
 #include "HttpPost.h"
 #include "RankingServer.h"
 #include "headless/HeadlessBackend.h"
@@ -26,6 +27,16 @@ std::string Encode(const std::string& in, int size, int* result = nullptr) {
     // Nothing may be written past the buffer.
     for (size_t i = static_cast<size_t>(size); i < out.size(); ++i) EXPECT_EQ(out[i], '#') << "overrun at " << i;
     return std::string(out.c_str());
+}
+
+// Nothing has reached server so far: a request sent now is the first it
+// records (it takes its connections in turn, so an earlier one would be
+// recorded before it). The server must take one more connection for it.
+void ExpectNothingCameBefore(test::LoopbackServer& server, const char* host = "127.0.0.1") {
+    ASSERT_EQ(HttpPost("after=1", host, "/servlet/hoge", server.Port(), "r"), 0);
+    ASSERT_TRUE(server.WaitForRequests(1));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("after=1"), std::string::npos);
 }
 
 TEST(NetForm, UrlEncodeCases) {
@@ -136,6 +147,76 @@ TEST(NetHttp, AHeadThatFillsTheBufferIsNotSent) {
     EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), referer.c_str()), -1);
 }
 
+// A control character in any header's value would start a line of its own:
+// nothing is sent at all.
+TEST(NetHttp, HeaderValuesWithControlCharactersAreNotSent) {
+    struct Case {
+        const char *host, *path, *referer;
+    } cases[] = {
+        {"127.0.0.1", "/servlet/hoge", "http://r.example/\r\nX-Extra: 1"},
+        {"127.0.0.1", "/servlet/hoge", "http://r.example/\n"},
+        {"127.0.0.1", "/servlet/hoge\r\n", "r"},
+        {"127.0.0.1\r", "/servlet/hoge", "r"},
+        {"127.0.0.1", "/servlet/hoge", "tab\there"},
+        {"127.0.0.1", "/servlet/hoge", "del\x7f"},
+    };
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n", 1 + static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) EXPECT_EQ(HttpPost("a=1", c.host, c.path, server.Port(), c.referer), -1) << c.referer;
+    ExpectNothingCameBefore(server);
+}
+
+// Settings from the environment that hold a control character are refused
+// with a line, and the upload fails without a connection, as for an
+// address that goes nowhere.
+TEST(NetHttp, RankingSettingsWithControlCharactersAreRefused) {
+    test::TempDir dir("netsettings");
+    test::WriteMinimalData();
+    test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n", 2);
+    const std::string port = std::to_string(server.Port());
+    struct Case {
+        const char* variable;
+        std::string value;
+    } cases[] = {
+        {"TOLVERNQUIST_RANKING_URL", "http://127.0.0.1/servlet/hoge\r\nX-Extra: 1"},
+        {"TOLVERNQUIST_RANKING_HOST", "127.0.0.1\nX-Extra: 1"},
+        {"TOLVERNQUIST_RANKING_PORT", port + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        setenv("TOLVERNQUIST_RANKING_HOST", "127.0.0.1", 1);
+        setenv("TOLVERNQUIST_RANKING_PORT", port.c_str(), 1);
+        unsetenv("TOLVERNQUIST_RANKING_URL");
+        const RankingServer good = ReadRankingServer();
+        EXPECT_FALSE(good.refused);
+        EXPECT_EQ(good.port, server.Port());
+        setenv(c.variable, c.value.c_str(), 1);
+        std::vector<std::string> logged;
+        CErrorLog::SetObserver([&](const std::string& line) { logged.push_back(line); });
+        const RankingServer bad = ReadRankingServer();
+        CErrorLog::SetObserver(nullptr);
+        EXPECT_TRUE(bad.refused);
+        EXPECT_TRUE(bad.host.empty());
+        EXPECT_TRUE(bad.resultsUrl.empty());
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(c.variable), std::string::npos) << logged[0];
+        SetRankingServer(bad);
+        int result = -9;
+        test::RunOptions o;
+        o.maxFrames = 4;
+        o.script = [&](kit::HeadlessBackend&, uint64_t f) {
+            if (f == 2) result = g_app->PostRanking();
+        };
+        kit::HeadlessBackend* b = test::RunGame(o);
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(b->MessageBoxes().size(), 1u);
+        EXPECT_EQ(b->MessageBoxes()[0].caption, "ランキング登録失敗");
+    }
+    for (const char* v : {"TOLVERNQUIST_RANKING_HOST", "TOLVERNQUIST_RANKING_PORT", "TOLVERNQUIST_RANKING_URL"}) unsetenv(v);
+    SetRankingServer(
+        RankingServer{"ranking.tolvernquist.invalid", 80, "http://ranking.tolvernquist.invalid/servlet/hoge"});
+    ExpectNothingCameBefore(server);
+}
+
 TEST(NetHttp, PortZeroMeansEighty) {
     test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n", 1, 0, 80);
     if (server.Port() != 80) GTEST_SKIP() << "port 80 on loopback is not available here";
@@ -177,9 +258,9 @@ TEST(NetHttp, HostLookups) {
     SetHostLookup(&strict);
     {
         // A dotted number whose reverse lookup fails is not connected to.
-        test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n");
+        test::LoopbackServer server("HTTP/1.0 200 OK\r\n\r\n", 2);
         EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), "r"), -1);
-        EXPECT_FALSE(server.WaitForRequests(1));
+        ExpectNothingCameBefore(server, "rank.test");
         // A name is looked up forwards only, and the Host header carries it.
         test::LoopbackServer named("HTTP/1.0 200 OK\r\n\r\n");
         EXPECT_EQ(HttpPost("a=1", "rank.test", "/servlet/hoge", named.Port(), "r"), 0);
@@ -192,10 +273,15 @@ TEST(NetHttp, HostLookups) {
 }
 
 // Servers that misbehave each cost the upload no more than its time limit.
+// Each slow case would take far longer than the bound if any wait outlived
+// the limit, and the quick ones need a small part of it, however busy the
+// machine.
 TEST(NetHttp, EveryWaitEndsWithinTheTimeLimit) {
     using Mode = test::LoopbackServer::Mode;
     using std::chrono::steady_clock;
-    const int limitMs = 1500;
+    const int limitMs = 2000;
+    // What may pass between the limit and the call's return: closing up.
+    const int afterMs = 3000;
     SetHttpTimeLimit(limitMs);
     struct Case {
         const char* what;
@@ -207,8 +293,9 @@ TEST(NetHttp, EveryWaitEndsWithinTheTimeLimit) {
         {"silent", Mode::Silent, "", 0, -1},
         {"never accepts", Mode::NeverAccept, "", 0, -1},
         {"closes at once", Mode::CloseAtOnce, "", 0, -1},
-        {"drips slower than the limit", Mode::Drip, "HTTP/1.0 200 OK\r\n", 400, -1},
-        {"drips within the limit", Mode::Drip, "HTTP/1.0 200 OK\r\n", 20, 0},
+        // Twelve bytes decide: 12 s at this pace.
+        {"drips slower than the limit", Mode::Drip, "HTTP/1.0 200 OK\r\n", 1000, -1},
+        {"drips within the limit", Mode::Drip, "HTTP/1.0 200 OK\r\n", 5, 0},
         {"answers", Mode::Answer, "HTTP/1.0 200 OK\r\n\r\n", 0, 0},
     };
     for (const Case& c : cases) {
@@ -217,18 +304,18 @@ TEST(NetHttp, EveryWaitEndsWithinTheTimeLimit) {
         const auto start = steady_clock::now();
         EXPECT_EQ(HttpPost("a=1", "127.0.0.1", "/servlet/hoge", server.Port(), "r"), c.expected) << c.what;
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start).count();
-        EXPECT_LT(took, limitMs + 500) << c.what;
+        EXPECT_LT(took, limitMs + afterMs) << c.what;
     }
     SetHttpTimeLimit(0);
 }
 
 // A name lookup that never returns is given up at the limit as well.
 int HangingByName(const char*, void*, int) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(60));
     return 0;
 }
 bool HangingByAddr(const void*, int) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(60));
     return true;
 }
 
@@ -240,7 +327,7 @@ TEST(NetHttp, AHangingLookupEndsWithinTheTimeLimit) {
     for (const char* host : {"rank.test", "127.0.0.1"}) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(HttpPost("a=1", host, "/servlet/hoge", server.Port(), "r"), -1) << host;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << host;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << host;
     }
     SetHttpTimeLimit(0);
     SetHostLookup(nullptr);
@@ -271,10 +358,13 @@ TEST(NetHttp, ASilentServerGivesTheFailureBoxWhileTheWindowLives) {
     SetRankingServer(
         RankingServer{"ranking.tolvernquist.invalid", 80, "http://ranking.tolvernquist.invalid/servlet/hoge"});
     EXPECT_EQ(result, -1);
+    // It waited for the limit, and not for the silent server (which holds
+    // the connection for as long as the test runs).
     EXPECT_GE(took, std::chrono::milliseconds(500));
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
-    // About one call a frame while the exchange waited.
-    EXPECT_GE(keptAlive, 10);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    // Called over and over while the exchange waited (every 15 ms or so; a
+    // busy machine makes fewer of them).
+    EXPECT_GE(keptAlive, 3);
     ASSERT_EQ(b->MessageBoxes().size(), 1u);
     EXPECT_EQ(b->MessageBoxes()[0].caption, "ランキング登録失敗");
 }

@@ -64,7 +64,7 @@ LoopbackServer::~LoopbackServer() {
 
 void LoopbackServer::Serve() {
     int served = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (!m_bStop && served < m_nMax && std::chrono::steady_clock::now() < deadline) {
         pollfd p{m_nListen, POLLIN, 0};
         if (poll(&p, 1, 50) <= 0) continue;
@@ -75,7 +75,7 @@ void LoopbackServer::Serve() {
             close(c);
             continue;
         }
-        timeval tv{2, 0};
+        timeval tv{30, 0};
         setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         std::string request;
         char buf[4096];
@@ -107,8 +107,8 @@ std::vector<std::string> LoopbackServer::Requests() {
     return m_Requests;
 }
 
-bool LoopbackServer::WaitForRequests(size_t n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+bool LoopbackServer::WaitForRequests(size_t n, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (Requests().size() >= n) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,8 +1,10 @@
 // A tiny TCP server on 127.0.0.1 for the upload tests: it takes at most a
 // fixed number of connections, records each request, writes a canned answer
-// and closes. Every wait is bounded, so a broken client cannot hang a test.
+// and closes. Every wait is bounded, so a broken client cannot hang a test,
+// and each bound lies far beyond what a client on a busy machine needs.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,8 +29,10 @@ public:
     int Port() const { return m_nPort; }
     // Requests received so far, whole (head and body).
     std::vector<std::string> Requests();
-    // Waits (up to two seconds) until n requests have come in.
-    bool WaitForRequests(size_t n);
+    // Waits until n requests have come in; false when they have not within
+    // limit. A request that must not come is shown by one that must, sent
+    // behind it: the server takes its connections in turn.
+    bool WaitForRequests(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 private:
     void Serve();
