@@ -10,13 +10,18 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "CAudioMixer.h"
 #include "CBGMLoader.h"
+#include "CErrorLog.h"
 #include "CPCMReaderFactory.h"
 #include "CSound.h"
 #include "CStreamSound.h"
 #include "Platform.h"
+#include "PluginTrial.h"
 #include "audio_fake_backend.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -97,6 +102,73 @@ TEST_F(AudioPlugin, CutOrStrangePlugInsAreRefusedBeforeTheyAreMapped) {
     // The whole file beside them still loads.
     WriteFile(dir + "/whole.so", whole);
     EXPECT_EQ(0, f.AddPlugin(dir + "/whole.dll"));
+}
+
+// Plug-ins that crash or hang as they load or as they read, or end the
+// process unasked, are tried apart and refused with the line a missing one
+// gets; the real one still loads behind them.
+TEST_F(AudioPlugin, PlugInsThatCrashOrHangWhenTriedAreRefused) {
+    const std::string bad = std::string(TOLV_BINARY_DIR) + "/test-plugins/";
+    struct Case {
+        const char* name;
+        const char* why;  // in the line
+        int limitMs;       // 0: the usual
+    } cases[] = {
+        {"crash_on_load", "crashed", 0},
+        {"crash_on_read", "crashed", 0},
+        {"exit_on_load", "was not loaded", 0},
+        // A hang is waited out; a short limit keeps the test short.
+        {"hang_on_load", "did not end within 300 ms", 300},
+    };
+    std::vector<std::string> logged;
+    SetDebugObserver([&](const std::string& line) { logged.push_back(line); });
+    CPCMReaderFactory f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        SetPluginTrialLimit(c.limitMs);
+        EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(bad + c.name + ".dll"));
+        SetPluginTrialLimit(0);
+        ASSERT_EQ(1u, logged.size());
+        EXPECT_NE(std::string::npos, logged[0].find(bad + c.name + ".so was not loaded: ")) << logged[0];
+        EXPECT_NE(std::string::npos, logged[0].find(c.why)) << logged[0];
+    }
+    SetDebugObserver(nullptr);
+    EXPECT_EQ(0, f.GetPluginCount());
+    EXPECT_EQ(0, f.AddPlugin(kPlugin));
+    EXPECT_EQ(1, f.GetPluginCount());
+}
+
+// The whole game with a plug-in that would crash it as soon as the opening
+// demo's music plays: it plays on without the music.
+TEST(AudioPluginGame, ThePlugInThatCrashesWhenTriedLeavesTheGameWithoutMusic) {
+    test::TempDir dir("plugin-game");
+    if (!std::filesystem::exists(std::string(TOLV_DATA_DIR) + "/interface")) GTEST_SKIP() << "the game's data is not built";
+    for (const auto& e : std::filesystem::directory_iterator(TOLV_DATA_DIR)) {
+        if (e.path().filename() == "plugin") continue;
+        std::filesystem::create_directories("data");
+        std::filesystem::create_directory_symlink(e.path(), "data" / e.path().filename());
+    }
+    std::filesystem::create_directories("data/plugin");
+    std::filesystem::copy_file(std::string(TOLV_BINARY_DIR) + "/test-plugins/crash_on_read.so", "data/plugin/sound.so");
+    std::vector<std::string> debug, errors;
+    SetDebugObserver([&](const std::string& line) { debug.push_back(line); });
+    CErrorLog::SetObserver([&](const std::string& line) { errors.push_back(line); });
+    uint64_t last = 0;
+    test::RunOptions o;
+    o.maxFrames = 90;
+    o.script = [&](kit::HeadlessBackend&, uint64_t f) { last = f; };
+    test::RunGame(o);
+    SetDebugObserver(nullptr);
+    CErrorLog::SetObserver(nullptr);
+    EXPECT_GE(last, 80u);
+    auto any = [](const std::vector<std::string>& lines, const std::string& part) {
+        for (const std::string& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(any(debug, "data/plugin/sound.so was not loaded: it crashed when tried"));
+    EXPECT_TRUE(any(errors, "CAudioManager::BGMLoadで、BGMNo(4)の読み込みに失敗"));
 }
 
 TEST_F(AudioPlugin, WithoutThePlugInOggFailsWhileWaveStillPlays) {

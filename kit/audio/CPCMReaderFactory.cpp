@@ -8,6 +8,7 @@
 #include "CDataFile.h"
 #include "CWaveReader.h"
 #include "PluginImage.h"
+#include "PluginTrial.h"
 #include "SoundLoadGuard.h"
 #include "Platform.h"
 #include "RegularFile.h"
@@ -79,8 +80,26 @@ std::string CPCMReaderFactory::PlatformPluginName(const std::string& file) {
 int CPCMReaderFactory::AddPlugin(const std::string& file) {
     const std::string path = PlatformPluginName(file);
     std::string damage;
-    if (!CheckPluginImage(path, damage)) {
+    PluginStamp checked, now;
+    if (!CheckPluginImage(path, damage, &checked)) {
         DebugPrintf("CPCMReaderFactory: %s was not loaded: %s", path.c_str(), damage.c_str());
+        return kPluginNotLoaded;
+    }
+    switch (TryPluginApart(path, damage)) {
+        case PluginTrial::kAnswered:
+            break;
+        case PluginTrial::kNoEntry:
+            DebugPrintf("CPCMReaderFactory: %s has no %s", path.c_str(), AUDIO_READER_PLUGIN_ENTRY);
+            return kPluginNoEntry;
+        case PluginTrial::kNoInterface:
+            DebugPrintf("CPCMReaderFactory: %s offers no usable %s", path.c_str(), AUDIO_READER_PLUGIN_INTERFACE);
+            return kPluginNoInterface;
+        default:
+            DebugPrintf("CPCMReaderFactory: %s was not loaded: %s", path.c_str(), damage.c_str());
+            return kPluginNotLoaded;
+    }
+    if (!StampPlugin(path, now) || !(now == checked)) {
+        DebugPrintf("CPCMReaderFactory: %s was not loaded: it changed while it was tried", path.c_str());
         return kPluginNotLoaded;
     }
     auto lib = std::make_shared<PluginLibrary>();

@@ -5,8 +5,11 @@
 // platform the file loaded is the shared object of the same folder and stem,
 // "data/plugin/sound.so". It must export "CreateInstance" and answer the
 // "AudioReaderPlugin" interface (AudioReaderPlugin.h). A damaged file is
-// refused before the loader maps it (PluginImage.h). A plug-in stays loaded
-// while the factory or any reader opened through it lives.
+// refused before the loader maps it (PluginImage.h), and the plug-in is
+// loaded only once it has answered in a process of its own (PluginTrial.h):
+// one that crashes or hangs there is refused as a missing one is, and the
+// game plays on without it. A plug-in stays loaded while the factory or any
+// reader opened through it lives.
 #pragma once
 #include <memory>
 #include <string>

@@ -41,12 +41,23 @@ bool ReadAt(int fd, void* buf, size_t size, uint64_t offset) {
     return true;
 }
 
-bool Check(int fd, std::string& why) {
+PluginStamp StampOf(const struct stat& st) {
+    PluginStamp s;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = static_cast<unsigned long long>(st.st_size);
+    s.mtime = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    s.ctime = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+    return s;
+}
+
+bool Check(int fd, std::string& why, PluginStamp* stamp) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         why = std::strerror(errno);
         return false;
     }
+    if (stamp) *stamp = StampOf(st);
     if (!S_ISREG(st.st_mode)) {
         why = "not a regular file";
         return false;
@@ -101,14 +112,21 @@ bool Check(int fd, std::string& why) {
 
 }  // namespace
 
-bool CheckPluginImage(const std::string& path, std::string& why) {
+bool StampPlugin(const std::string& path, PluginStamp& stamp) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    stamp = StampOf(st);
+    return true;
+}
+
+bool CheckPluginImage(const std::string& path, std::string& why, PluginStamp* stamp) {
     // Non-blocking, so a FIFO in the plug-in's place cannot hold the game here.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
-    const bool ok = Check(fd, why);
+    const bool ok = Check(fd, why, stamp);
     close(fd);
     return ok;
 }

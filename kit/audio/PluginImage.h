@@ -7,5 +7,16 @@
 #pragma once
 #include <string>
 
-// True when the file at path may be handed to dlopen; else why lists the reason.
-bool CheckPluginImage(const std::string& path, std::string& why);
+// Which file a name stood for, and as it was: a plug-in that changed after
+// it was looked at or tried is not the one that passed.
+struct PluginStamp {
+    unsigned long long dev = 0, ino = 0, size = 0;
+    long long mtime = 0, ctime = 0;
+    bool operator==(const PluginStamp&) const = default;
+};
+
+// True when the file at path may be handed to dlopen; else why lists the
+// reason. stamp, when given, receives the file it looked at.
+bool CheckPluginImage(const std::string& path, std::string& why, PluginStamp* stamp = nullptr);
+// The file at path now; false when there is none.
+bool StampPlugin(const std::string& path, PluginStamp& stamp);
