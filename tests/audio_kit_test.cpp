@@ -2,6 +2,8 @@
 // playing, stopping, looping and volumes in the mix, master level and fades,
 // the effect list's request countdowns, the music list, CD audio.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -424,10 +426,11 @@ TEST_F(AudioKit, SoundListGivesNoSoundForAFileThatDoesNotLoad) {
     EXPECT_EQ((std::vector<int>{0, CDataFile::kNotFound, CPCMReaderFactory::kOpenFailed, CDataFile::kTooLarge}), codes);
 }
 
-// Sounds decoded ahead load as they would have without it, also when a file
-// changed or went away in between.
+// Sounds decoded ahead are what a later load takes over, and they load as
+// they would have without it; a file that changed or went away in between
+// is loaded anew.
 TEST_F(AudioKit, PrefetchedSoundsLoadWhatADirectLoadWould) {
-    WaveFile("a.wav", 10);
+    const std::string a = WaveFile("a.wav", 10, 1000);
     WaveFile("b.wav", 20);
     WaveFile("gone.wav", 5);
     WriteFile(dir + "/huge.wav", Wave8(1000, 400000));
@@ -435,11 +438,24 @@ TEST_F(AudioKit, PrefetchedSoundsLoadWhatADirectLoadWould) {
     list.LoadListFromText(dir + "/a.wav\n" + dir + "/b.wav\n" + dir + "/gone.wav\n" + dir + "/huge.wav\n" + dir +
                           "/none.wav\n");
     for (int n = -1; n <= 5; ++n) list.Prefetch(n);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    CSound::SettlePrefetch();
+    // a.wav now holds another level, yet looks as it did: only a load that
+    // takes the decoded samples plays the first level.
+    struct stat before {};
+    ASSERT_EQ(stat(a.c_str(), &before), 0);
+    WaveFile("a.wav", 10, 2000);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, a.c_str(), times, 0), 0);
     WaveFile("b.wav", 30);
     std::remove((dir + "/gone.wav").c_str());
     ASSERT_NE(nullptr, list.GetSound(0));
     EXPECT_EQ(10, list.GetSound(0)->GetFrames());
+    list.GetSound(0)->Play();
+    EXPECT_EQ(1000, backend->Render(1)[0]);
+    CSound direct;
+    ASSERT_EQ(0, direct.Load(a));
+    direct.Play();
+    EXPECT_EQ(1000 + 2000, backend->Render(1)[0]);  // the new level, in its own load, beside the first
     ASSERT_NE(nullptr, list.GetSound(1));
     EXPECT_EQ(30, list.GetSound(1)->GetFrames());
     for (int n : {2, 3, 4}) EXPECT_EQ(nullptr, list.GetSound(n)) << n;
@@ -447,7 +463,7 @@ TEST_F(AudioKit, PrefetchedSoundsLoadWhatADirectLoadWould) {
     for (auto& e : CAudioEventLog::Events()) {
         if (e.kind == AudioEvent::Load) codes.push_back(e.value);
     }
-    EXPECT_EQ((std::vector<int>{0, 0, CDataFile::kNotFound, CDataFile::kTooLarge, CDataFile::kNotFound}), codes);
+    EXPECT_EQ((std::vector<int>{0, 0, 0, CDataFile::kNotFound, CDataFile::kTooLarge, CDataFile::kNotFound}), codes);
 }
 
 TEST_F(AudioKit, MusicListLoopsTheCurrentMusicAndDoesNotRestartIt) {

@@ -1,7 +1,7 @@
 // Keyed blits of a picture drawn more than once walk the opaque runs or the
-// pieces it keeps; they must leave exactly the pixels the first (per-pixel)
-// blit leaves, and forget what they kept whenever the picture or its key
-// changes.
+// pieces it keeps; they must leave exactly the pixels the per-pixel
+// reference leaves, and forget what they kept whenever the picture or its
+// key changes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 
 #include "CFastPlane.h"
 #include "PixelFormat.h"
+#include "support/PixelReference.h"
 #include "support/RealSprites.h"
 
 namespace {
@@ -17,73 +18,153 @@ namespace {
 std::string DataFile(const char* name) { return std::string(TOLV_DATA_DIR) + "/../" + name; }
 
 
-struct Placement {
-    int x, y;
-    KitSize size;     // 0 x 0: one to one
-    KitRect clip;     // empty: none
-};
-const Placement kPlacements[] = {
-    {150, 0, {0, 0}, {}},          // whole
-    {-40, -30, {0, 0}, {}},        // cut at the left and top
-    {600, 460, {0, 0}, {}},        // cut at the right and bottom
-    {100, 20, {0, 0}, {120, 40, 300, 200}},  // an extra clip
-    {60, 10, {200, 150}, {}},      // scaled down
-    {-5, -5, {500, 520}, {}},      // scaled up, cut
-};
-
 enum class Kind { Keyed, BlendKeyed, Add };
 
-void Draw(CFastPlane& dst, CFastPlane& src, const KitRect& r, const Placement& p, Kind k) {
-    const KitSize* size = p.size.cx ? &p.size : nullptr;
-    const KitRect* clip = p.clip.right ? &p.clip : nullptr;
+int Draw(CFastPlane& dst, CFastPlane& src, const KitRect& r, int x, int y, Kind k, const KitSize* size = nullptr,
+         const KitRect* clip = nullptr) {
     switch (k) {
-        case Kind::Keyed: dst.BltKeyed(&src, p.x, p.y, &r, size, clip); break;
-        case Kind::BlendKeyed: dst.BltBlendKeyed(&src, p.x, p.y, 100, &r, size, clip); break;
-        case Kind::Add: dst.BltAddFade(&src, p.x, p.y, 200, &r, size, clip); break;
+        case Kind::Keyed: return dst.BltKeyed(&src, x, y, &r, size, clip);
+        case Kind::BlendKeyed: return dst.BltBlendKeyed(&src, x, y, 100, &r, size, clip);
+        case Kind::Add: return dst.BltAddFade(&src, x, y, 200, &r, size, clip);
     }
+    return -1;
 }
 
 // A speckled background, so a skipped or extra pixel shows.
-void Fill(CFastPlane& p, int type) {
-    p.Create(640, 480, type);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) p.SetPixel(x, y, kitgfx::EncodePixel(type, x * 7 & 255, y * 3 & 255, (x ^ y) & 255));
+void Fill(CFastPlane& p, int type, int width = 640, int height = 480) {
+    p.Create(width, height, type);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.SetPixel(x, y, kitgfx::EncodePixel(type, x * 7 & 255, y * 3 & 255, (x ^ y) & 255));
 }
 
 bool Same(const CFastPlane& a, const CFastPlane& b) {
-    for (int y = 0; y < 480; ++y)
-        if (std::memcmp(a.Pixels() + y * a.Pitch(), b.Pixels() + y * b.Pitch(), static_cast<size_t>(a.Pitch())) != 0)
-            return false;
+    int w, h;
+    a.GetSize(w, h);
+    const size_t row = static_cast<size_t>(w) * static_cast<size_t>(kitgfx::BytesPerPixel(a.GetSurfaceType()));
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(a.Pixels() + y * a.Pitch(), b.Pixels() + y * b.Pitch(), row) != 0) return false;
     return true;
 }
 
-// The reference: every source pixel that is not the key, looked up one by one.
-void Reference(CFastPlane& dst, const CFastPlane& src, const KitRect& r, int x, int y) {
-    uint32_t key = src.GetColorKeyPixel();
+// The same colours, pixel for pixel (the spare bits of a 32-bit pixel aside);
+// where not, says where first.
+::testing::AssertionResult SameColours(const CFastPlane& got, const CFastPlane& want) {
+    int w, h;
+    want.GetSize(w, h);
+    const int type = want.GetSurfaceType();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!(test::Split(type, got.GetPixel(x, y)) == test::Split(type, want.GetPixel(x, y))))
+                return ::testing::AssertionFailure() << "first difference at " << x << "," << y << ": " << std::hex
+                                                     << got.GetPixel(x, y) << " for " << want.GetPixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+// The reference: every source pixel that is not the key, looked up one by
+// one and landing where the plane and the clip let it, copied or blended by
+// its formula.
+void Reference(CFastPlane& dst, const CFastPlane& src, const KitRect& r, int x, int y, Kind k = Kind::Keyed,
+               const KitRect* clip = nullptr) {
+    const uint32_t key = src.GetColorKeyPixel();
+    const int type = dst.GetSurfaceType();
     for (int j = r.top; j < r.bottom; ++j)
         for (int i = r.left; i < r.right; ++i) {
-            uint32_t v = src.GetPixel(i, j);
-            if (v != key) dst.SetPixel(x + i - r.left, y + j - r.top, v);
+            const int dx = x + i - r.left, dy = y + j - r.top;
+            if (clip && (dx < clip->left || dx >= clip->right || dy < clip->top || dy >= clip->bottom)) continue;
+            const uint32_t v = src.GetPixel(i, j);
+            if (v == key) continue;
+            if (k == Kind::Keyed) {
+                dst.SetPixel(dx, dy, v);
+                continue;
+            }
+            const test::Chan c = k == Kind::BlendKeyed
+                                     ? test::BlendPixel(type, test::Blend::kBlendKeyed, 100, v, dst.GetPixel(dx, dy))
+                                     : test::BlendPixel(type, test::Blend::kAdd, 200, v, dst.GetPixel(dx, dy));
+            const uint32_t packed =
+                type == 3 ? static_cast<uint32_t>(c.r << 11 | c.g << 5 | c.b) : static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b);
+            dst.SetPixel(dx, dy, packed);
         }
 }
 
-TEST(KeyedRuns, RepeatedBlitsOfRealSpritesMatchTheFirst) {
+// Frames of the game's own sheets, drawn whole, cut at each edge of the
+// plane in turn, cut at two corners and clipped, onto planes of two pitches,
+// after the frame was drawn often enough to keep its runs and pieces: every
+// pixel as the per-pixel reference leaves it.
+TEST(KeyedRuns, RealSpritesLandAsThePixelByPixelReference) {
+    for (int type : {3, 7}) {
+        for (const test::RealSprite& sp : test::kRealSprites) {
+            CFastPlane sheet;
+            if (sheet.Load(DataFile(sp.sheet)) != 0) GTEST_SKIP() << "the game's data is not built";
+            sheet.ConvertTo(type);
+            const KitRect& r = sp.rect;
+            const int w = r.right - r.left, h = r.bottom - r.top;
+            for (const KitSize plane : {KitSize{640, 480}, KitSize{333, 257}}) {
+                CFastPlane background;
+                Fill(background, type, plane.cx, plane.cy);
+                const int W = plane.cx, H = plane.cy, cx = (W - w) / 2, cy = (H - h) / 2;
+                struct Placement {
+                    const char* what;
+                    int x, y;
+                    KitRect clip;  // empty: none
+                } placements[] = {
+                    {"whole", cx, cy, {}},
+                    {"cut at the left", -w / 3, cy, {}},
+                    {"cut at the top", cx, -h / 3, {}},
+                    {"cut at the right", W - 2 * w / 3, cy, {}},
+                    {"cut at the bottom", cx, H - 2 * h / 3, {}},
+                    {"cut at the top left", -w / 3, -h / 3, {}},
+                    {"cut at the bottom right", W - 2 * w / 3, H - 2 * h / 3, {}},
+                    {"clipped", cx, cy, {cx + w / 4, cy + h / 4, cx + 3 * w / 4 + 1, cy + 3 * h / 4 + 1}},
+                };
+                for (Kind kind : {Kind::Keyed, Kind::BlendKeyed, Kind::Add}) {
+                    for (const Placement& p : placements) {
+                        SCOPED_TRACE(::testing::Message() << sp.sheet << " type " << type << " plane " << W << "x" << H
+                                                          << " kind " << static_cast<int>(kind) << " " << p.what);
+                        const KitRect* clip = p.clip.right ? &p.clip : nullptr;
+                        sheet.SetPixel(0, 0, sheet.GetPixel(0, 0));  // forget what earlier cases kept
+                        CFastPlane warm, got, want;
+                        for (CFastPlane* q : {&warm, &got, &want}) {
+                            q->Create(W, H, type);
+                            q->BltOpaque(&background, 0, 0);
+                        }
+                        // Drawn over and over first, as a frame is in play.
+                        for (int i = 0; i < 3; ++i) Draw(warm, sheet, r, p.x, p.y, kind, nullptr, clip);
+                        ASSERT_EQ(Draw(got, sheet, r, p.x, p.y, kind, nullptr, clip), 0);
+                        Reference(want, sheet, r, p.x, p.y, kind, clip);
+                        EXPECT_TRUE(SameColours(got, want));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Scaled frames have no per-pixel reference here; drawn over and over they
+// must leave what the first blit left.
+TEST(KeyedRuns, RepeatedScaledBlitsOfRealSpritesMatchTheFirst) {
+    struct Placement {
+        int x, y;
+        KitSize size;
+    } const placements[] = {
+        {60, 10, {200, 150}},   // scaled down
+        {-5, -5, {500, 520}},   // scaled up, cut
+    };
     for (int type : {3, 7}) {
         for (const test::RealSprite& sp : test::kRealSprites) {
             CFastPlane sheet;
             if (sheet.Load(DataFile(sp.sheet)) != 0) GTEST_SKIP() << "the game's data is not built";
             sheet.ConvertTo(type);
             for (Kind kind : {Kind::Keyed, Kind::BlendKeyed, Kind::Add}) {
-                for (const Placement& p : kPlacements) {
-                    CFastPlane first, later;
+                for (const Placement& p : placements) {
+                    CFastPlane first, later, scratch;
                     Fill(first, type);
                     Fill(later, type);
-                    sheet.SetPixel(0, 0, sheet.GetPixel(0, 0));  // forget what earlier cases kept
-                    Draw(first, sheet, sp.rect, p, kind);
-                    CFastPlane scratch;
                     Fill(scratch, type);
-                    Draw(scratch, sheet, sp.rect, p, kind);
-                    Draw(later, sheet, sp.rect, p, kind);
+                    sheet.SetPixel(0, 0, sheet.GetPixel(0, 0));  // forget what earlier cases kept
+                    Draw(first, sheet, sp.rect, p.x, p.y, kind, &p.size);
+                    Draw(scratch, sheet, sp.rect, p.x, p.y, kind, &p.size);
+                    Draw(later, sheet, sp.rect, p.x, p.y, kind, &p.size);
                     EXPECT_TRUE(Same(first, later)) << sp.sheet << " type " << type << " kind " << static_cast<int>(kind)
                                                     << " at " << p.x << "," << p.y;
                 }

@@ -1,5 +1,7 @@
 // Planes: BMP reading, colour keys, clipping and the blitters' arithmetic.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "CFastPlane.h"
 #include "PixelFormat.h"
+#include "support/PixelReference.h"
 
 namespace {
 
@@ -267,51 +270,74 @@ TEST(PlaneLoad, FromFile) {
     std::remove(path.c_str());
 }
 
-// A picture decoded ahead must load exactly as it would have without it, also
-// when the file or the back plane changed in between.
+// A picture decoded ahead is what a later load takes over, and it loads
+// exactly as it would have without it; when the file or the back plane
+// changed in between it is not taken.
 TEST(PlaneLoad, PrefetchedLoadsMatchDirectOnes) {
     const std::string path = std::string(TOLV_BINARY_DIR) + "/gfx_plane_test_prefetch.bmp";
     auto write = [&](const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
-    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
     BmpFixture small; small.pixels = kFour;
+    BmpFixture other = small; other.pixels = {0xFF00FFFF, 0xFFFF00FF, 0xFF808080, 0xFF000000};  // same size, other pixels
     BmpFixture wide; wide.width = 4; wide.height = 1; wide.pixels = {0xFF00FF00, 0xFF0000FF, 0xFFFF0000, 0xFFFFFFFF};
+
+    auto same = [](CFastPlane& a, CFastPlane& b) {
+        if (a.HasSurface() != b.HasSurface()) return false;
+        if (!a.HasSurface()) return true;
+        int w, h, bw, bh;
+        a.GetSize(w, h);
+        b.GetSize(bw, bh);
+        if (w != bw || h != bh || a.GetSurfaceType() != b.GetSurfaceType()) return false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (a.GetPixelARGB(x, y) != b.GetPixelARGB(x, y)) return false;
+        return true;
+    };
 
     struct Case {
         const char* name;
         std::vector<uint8_t> prefetched, loaded;  // the file when prefetched, when loaded
         int type;                                  // back plane type at the load
+        // When given, the decoded result must be taken: the file is then
+        // overwritten with these bytes of the same size and its time put
+        // back, so it looks unchanged and only the taken result shows the
+        // pixels it had.
+        std::vector<uint8_t> poison;
     };
     std::vector<uint8_t> truncated = MakeBmp(small);
     truncated.resize(20);
     const Case cases[] = {
-        {"unchanged", MakeBmp(small), MakeBmp(small), 3},
-        {"rewritten", MakeBmp(small), MakeBmp(wide), 3},
-        {"display changed", MakeBmp(small), MakeBmp(small), 7},
-        {"malformed", truncated, truncated, 3},
-        {"removed", MakeBmp(small), {}, 3},
+        {"unchanged", MakeBmp(small), MakeBmp(small), 3, MakeBmp(other)},
+        {"rewritten", MakeBmp(small), MakeBmp(wide), 3, {}},
+        {"display changed", MakeBmp(small), MakeBmp(small), 7, {}},
+        {"malformed", truncated, truncated, 3, {}},
+        {"removed", MakeBmp(small), {}, 3, {}},
     };
+    ASSERT_EQ(MakeBmp(small).size(), MakeBmp(other).size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write(c.prefetched);
         CFastPlane::Prefetch(path, 1);
-        settle();
+        CFastPlane::SettlePrefetch();
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
         if (c.loaded.empty()) std::remove(path.c_str()); else write(c.loaded);
+        if (!c.poison.empty()) {
+            write(c.poison);
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
         CFastPlane::SetDisplayType(c.type);
-        CFastPlane direct, fetched;
+        CFastPlane fetched, direct, first;
         const int rc = fetched.Load(path, 1);
         EXPECT_EQ(rc, direct.Load(path, 1));
-        ASSERT_EQ(fetched.HasSurface(), direct.HasSurface());
-        if (direct.HasSurface()) {
-            int w, h, dw, dh;
-            fetched.GetSize(w, h);
-            direct.GetSize(dw, dh);
-            ASSERT_EQ(w, dw);
-            ASSERT_EQ(h, dh);
-            EXPECT_EQ(fetched.GetSurfaceType(), direct.GetSurfaceType());
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) EXPECT_EQ(fetched.GetPixelARGB(x, y), direct.GetPixelARGB(x, y)) << x << "," << y;
+        if (c.poison.empty()) {
+            EXPECT_TRUE(same(fetched, direct));
+        } else {
+            ASSERT_EQ(first.LoadFromMemory(c.prefetched.data(), c.prefetched.size(), 1), 0);
+            EXPECT_TRUE(same(fetched, first));
+            EXPECT_FALSE(same(direct, first));  // the poison shows in a load of its own
         }
         CFastPlane::SetDisplayType(3);
     }
@@ -439,21 +465,13 @@ TEST(Blit, OpaqueSourceRectScalingAndExtraClip) {
 
 namespace {
 
-struct Chan { int r, g, b; };
-Chan Split(int type, uint32_t v) {
-    if (type == 3) return {int(v >> 11 & 31), int(v >> 5 & 63), int(v & 31)};
-    if (type == 4) return {int(v >> 10 & 31), int(v >> 5 & 31), int(v & 31)};
-    return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
-}
-Chan Max(int type) {
-    if (type == 3) return {31, 63, 31};
-    if (type == 4) return {31, 31, 31};
-    return {255, 255, 255};
-}
+using test::Chan;
+using test::Split;
 
 const std::vector<uint32_t> kColours = {0xFF00FF, 0x000000, 0xFFFFFF, 0x123456, 0xFEDCBA, 0x808080, 0x0A0B0C, 0xF0F0F0};
 
 enum Kind { kBlend, kBlendKeyed, kAdd };
+constexpr test::Blend kBlends[] = {test::Blend::kBlend, test::Blend::kBlendKeyed, test::Blend::kAdd};
 
 // Every source colour over every destination colour, 13 pixels a row (so the
 // vector kernels' scalar tails run too), drawn at dx (partly off the left
@@ -476,7 +494,6 @@ void CheckBlend(int type, Kind kind, int param, int dx = 0) {
            : kind == kBlendKeyed ? dst.BltBlendKeyed(&src, dx, 0, param)
                                  : dst.BltAddFade(&src, dx, 0, param);
     ASSERT_EQ(rc, 0);
-    Chan mx = Max(type);
     uint32_t key = src.GetColorKeyPixel();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -487,23 +504,9 @@ void CheckBlend(int type, Kind kind, int param, int dx = 0) {
                 continue;
             }
             uint32_t sv = src.GetPixel(sx, y);
-            Chan s = Split(type, sv), d = Split(type, dv), e;
-            auto f = [&](int sc, int dc, int m) {
-                switch (kind) {
-                    case kBlend: {
-                        int a = std::clamp(param, 0, 256);
-                        return (sc * a + dc * (256 - a)) / 256;
-                    }
-                    case kBlendKeyed: {
-                        int a = std::clamp(param, 0, 255);
-                        return (sc * a + dc * (255 - a)) / 255;
-                    }
-                    default: return std::min(dc + sc * std::clamp(param, 0, 255) / 255, m);
-                }
-            };
-            e = {f(s.r, d.r, mx.r), f(s.g, d.g, mx.g), f(s.b, d.b, mx.b)};
+            Chan e = test::BlendPixel(type, kBlends[kind], param, sv, dv);
+            if (kind != kBlend && sv == key) e = Split(type, dv);
             Chan got = Split(type, dst.GetPixel(x, y));
-            if (kind != kBlend && sv == key) e = d;
             EXPECT_TRUE(got.r == e.r && got.g == e.g && got.b == e.b)
                 << "at " << x << "," << y << " src " << std::hex << sv << " dst " << dv << " got " << dst.GetPixel(x, y);
         }

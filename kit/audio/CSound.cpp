@@ -94,6 +94,8 @@ void CSound::Prefetch(const std::string& file) {
     Prefetched().Request(file, file, [file](std::vector<int16_t>& pcm) { return DecodeFile(file, kWaveOnly, pcm); });
 }
 
+void CSound::SettlePrefetch() { Prefetched().Settle(); }
+
 int CSound::Load(const std::string& file, const CPCMReaderFactory* factory) {
     Release();
     m_FileName = file;

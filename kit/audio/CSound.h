@@ -24,6 +24,8 @@ public:
     // Load(file) without a factory only takes the samples over. That Load's
     // outcome is the same either way.
     static void Prefetch(const std::string& file);
+    // Waits until every sound asked for ahead has been decoded (tests).
+    static void SettlePrefetch();
     // Decodes the reader from where it stands to its end into stereo frames
     // at the mixer's rate, in one buffer sized from the reader's length when
     // it knows it; past kit::kMaxDecodedSoundBytes the sound is refused. 0,

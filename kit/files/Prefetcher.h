@@ -85,6 +85,7 @@ public:
             }
             if (it->state == Job::Queued) {
                 m_Jobs.erase(it);
+                m_Finished.notify_all();
                 return false;
             }
             Job job = std::move(*it);
@@ -97,6 +98,17 @@ public:
             out = std::move(job.result);
             return true;
         }
+    }
+
+    // Waits until every request made so far is done or dropped, so a test
+    // can change the file behind a result it knows is there.
+    void Settle() {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Finished.wait(lock, [this] {
+            for (const Job& j : m_Jobs)
+                if (j.state != Job::Done) return false;
+            return true;
+        });
     }
 
 private:

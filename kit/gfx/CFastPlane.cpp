@@ -957,6 +957,8 @@ void CFastPlane::Prefetch(const std::string& file, int flag) {
                          [file, flag, type](Decoded& out) { return DecodeFile(file, flag, type, out); });
 }
 
+void CFastPlane::SettlePrefetch() { Prefetched().Settle(); }
+
 int CFastPlane::DecodeFile(const std::string& file, int flag, int displayType, Decoded& out) {
     CDataFile f;
     if (f.LoadFile(file) != 0) return kErrNotFound;

@@ -70,6 +70,8 @@ public:
     // Load(file, flag) only takes its pixels over instead of stalling the
     // frame that asks for it. The outcome of that Load is the same either way.
     static void Prefetch(const std::string& file, int flag = 0);
+    // Waits until every picture asked for ahead has been decoded (tests).
+    static void SettlePrefetch();
     // A blank plane of w x h in the given type (-1: the back plane's type),
     // filled with black.
     int Create(int width, int height, int surfaceType = -1);
