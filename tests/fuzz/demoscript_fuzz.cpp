@@ -1,14 +1,23 @@
 // Any bytes as a demo script, played by both demo scenes: every line is read,
 // sorted and run (unknown files, numbers at their limits, waits of any
-// length), the text ring fills and recycles, and a few frames are drawn; the
+// length), the text ring fills and recycles, and frames are drawn; the
 // scenes stay within their buffers and reach their end unless a wait holds
 // them.
+//
+// What makes this quick enough to try thousands of scripts a second: the
+// text lines are pushed into the ring without a font (rendering a line of
+// text costs more than reading a whole script; demotext_fuzz renders them),
+// the frame is drawn onto a small plane (clipped as anywhere else), and the
+// script is written to a memory-backed folder when there is one.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include <unistd.h>
 
 #include "CAppMain.h"
 #include "CSceneEdDemo.h"
@@ -42,17 +51,33 @@ struct World {
             std::fputs("demoscript_fuzz: run it in a scratch folder, not beside the game's data/\n", stderr);
             std::exit(2);
         }
-        std::filesystem::create_directories("data/demo");
         std::error_code ec;
+        // No font: the text planes stay empty as on a machine without one.
+        std::ofstream("demoscript_fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        setenv("FONTCONFIG_FILE", std::filesystem::absolute("demoscript_fonts.conf").c_str(), 1);
+        // Each input is written once and read once: a memory-backed folder
+        // (one for each scratch folder, kept from run to run) spares the
+        // disk a truncation each time, which otherwise took most of the run.
+        std::filesystem::create_directories("data");
+        const std::string here = std::filesystem::current_path().string();
+        const std::string shm = "/dev/shm/demoscript_fuzz-" + std::to_string(std::hash<std::string>{}(here));
+        if (std::filesystem::is_symlink("data/demo")) {
+            std::filesystem::create_directories(std::filesystem::read_symlink("data/demo"), ec);
+        } else if (!std::filesystem::exists("data/demo") && std::filesystem::is_directory("/dev/shm", ec)) {
+            std::filesystem::create_directories(shm, ec);
+            std::filesystem::create_directory_symlink(shm, "data/demo", ec);
+        }
+        std::filesystem::create_directories("data/demo", ec);
         // Both scenes read the one file each input is written to.
         std::filesystem::remove("data/demo/ending.txt", ec);
         std::filesystem::create_symlink("opening.txt", "data/demo/ending.txt", ec);
-        if (!std::filesystem::exists(std::filesystem::symlink_status("ErrorLog.txt")))
-            std::filesystem::create_symlink("/dev/null", "ErrorLog.txt", ec);
+        // The game never writes its log through a link (a linked log goes to
+        // standard error), so the log is a file here, dropped now and then.
+        if (std::filesystem::is_symlink("ErrorLog.txt")) std::filesystem::remove("ErrorLog.txt", ec);
         backend = kit::InstallHeadlessBackend();
         app = new CAppMain;  // kept for the whole run: its destructor would save
         app->m_AudioManager.SetApp(app);
-        plane.Create(640, 480);
+        plane.Create(32, 24);
         g_lpDrawPlane = &plane;
         app->m_ScreenTransition.SetSceneSwitcher(&switcher);
         SetDebugObserver([](const std::string&) {});
@@ -91,13 +116,9 @@ void Play(World& w, Scene& scene, size_t size, bool (*done)(Scene&)) {
         scene.StepScript();
     }
     if (!done(scene) && !scene.IsWaiting()) std::abort();
-    // Two frames draw the filled ring, the background and a cut-in phase
-    // step; each whole-screen frame costs as much as all the reading, and
-    // the target must keep well above a hundred inputs a second.
-    for (int frame = 0; frame < 2; ++frame) {
-        scene.OnDraw(&w.plane);
-        w.Advance(50000);
-    }
+    // A frame draws the filled ring, the background and a cut-in phase step.
+    scene.OnDraw(&w.plane);
+    w.Advance(50000);
 }
 
 }  // namespace
@@ -107,6 +128,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World& w = TheWorld();
+    // Every number a script names can fail a load with a line of its own.
+    static unsigned inputs = 0;
+    if (++inputs % 4096 == 0) unlink("ErrorLog.txt");
     w.backend = kit::InstallHeadlessBackend();  // the clock starts again at 0
     w.app->m_nStage = 99;
     w.app->m_nChara = 0;
