@@ -4,9 +4,6 @@
 // run must pass through the scenes a game takes, lost games included.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "CPlayerBase.h"
 #include "TargetList.h"
 #include "support/GameHarness.h"
+#include "support/Helper.h"
 #include "support/SceneProbe.h"
 
 TEST(GamePlay, OpeningTitleStageOneBossAndGameOverRoundTrips) {
@@ -127,7 +125,7 @@ TEST(GamePlay, AllFiveStagesWonLeadThroughTheEndingToTheNameEntry) {
 }
 
 // Objects are walked in the order of their addresses, so only a fresh
-// process repeats a run exactly: each play runs in a child of its own.
+// process repeats a run exactly: each play runs in a process of its own.
 TEST(GamePlay, TheSameInputGivesTheSameFramesBitForBit) {
     auto play = [](const std::string& out) {
         test::TempDir dir("same");
@@ -145,19 +143,10 @@ TEST(GamePlay, TheSameInputGivesTheSameFramesBitForBit) {
         test::RunGame(o);
         test::WriteFile(out, std::string(reinterpret_cast<const char*>(hashes.data()), hashes.size() * sizeof(uint64_t)));
     };
+    if (const char* out = test::ChildArgument()) return play(out);
     test::TempDir results("same-results");
     std::string files[2] = {results.File("a"), results.File("b")};
-    for (const std::string& f : files) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            play(f);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (const std::string& f : files) ASSERT_EQ(test::RunThisTestApart(f), 0);
     if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
     std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
     ASSERT_EQ(a.size(), 700 * sizeof(uint64_t));

@@ -1,6 +1,4 @@
 // Mover collisions, and the shooter's shot operations.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "CosTable.h"
 #include "support/ObjectsFixture.h"
 #include "support/GameHarness.h"
+#include "support/Helper.h"
 
 namespace {
 
@@ -344,19 +343,13 @@ TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
         record.push_back(static_cast<uint64_t>(score));
         test::WriteFile(out, std::string(reinterpret_cast<const char*>(record.data()), record.size() * sizeof(uint64_t)));
     };
+    if (const char* arg = test::ChildArgument()) {
+        const std::string a = arg;
+        return play(a.rfind("movers:", 0) == 0, a.substr(a.find(':') + 1));
+    }
     test::TempDir results("walks-results");
     const std::string files[2] = {results.File("movers"), results.File("whole-set")};
-    for (int i = 0; i < 2; ++i) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            play(i == 0, files[i]);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(test::RunThisTestApart((i == 0 ? "movers:" : "whole:") + files[i]), 0);
     if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
     const std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
     ASSERT_EQ(a.size(), 1001 * sizeof(uint64_t));

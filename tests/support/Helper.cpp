@@ -4,10 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/personality.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -120,5 +125,29 @@ int RunHelper(const std::vector<std::string>& argv, std::chrono::milliseconds li
     h.CloseInput();
     return h.Wait(limit);
 }
+
+namespace {
+const char kChildVariable[] = "TOLV_TEST_CHILD_ARGUMENT";
+}  // namespace
+
+int RunThisTestApart(const std::string& argument, std::chrono::milliseconds limit) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    setenv(kChildVariable, argument.c_str(), 1);
+    // Every such child starts from the same addresses, as a fork would have:
+    // runs that walk objects in address order must repeat.
+    const int persona = personality(0xffffffff);
+    if (persona != -1) personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE);
+    const int rc = RunHelper({self, filter}, limit);
+    if (persona != -1) personality(static_cast<unsigned long>(persona));
+    unsetenv(kChildVariable);
+    return rc;
+}
+
+const char* ChildArgument() { return std::getenv(kChildVariable); }
 
 }  // namespace test

@@ -45,4 +45,12 @@ private:
 // Runs a helper to its end: its exit code as Helper::Wait gives it.
 int RunHelper(const std::vector<std::string>& argv, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+// Runs the current test once more in a fresh process of this test program,
+// with ChildArgument() giving argument there; its exit code as above. A test
+// that needs a process of its own (a run from a clean start) plays its part
+// in the child and returns when ChildArgument() is set.
+int RunThisTestApart(const std::string& argument, std::chrono::milliseconds limit = std::chrono::seconds(300));
+// The argument RunThisTestApart passed, or null in the test's own process.
+const char* ChildArgument();
+
 }  // namespace test
