@@ -23,8 +23,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kUsualLimitMs = 2000;
 std::atomic<int> g_limitMs{kUsualLimitMs};
 
-// The trial program's answers (plugins/check/PluginCheck.cpp).
-enum { kAnswered = 0, kNoEntry = 3, kNoInterface = 4 };
+// The trial program's answers (plugins/check/PluginCheck.cpp); any other
+// end is the plug-in's doing (the loader's own assertions end it with 127,
+// a sanitizer that caught a crash with 1).
+enum { kAnswered = 0, kNotLoaded = 2, kNoEntry = 3, kNoInterface = 4, kCannotRead = 5 };
 
 int MillisecondsUntil(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -139,6 +141,10 @@ PluginTrial TryPluginApart(const std::string& path, std::string& why) {
     // early with 0 has not answered.
     if (code == kAnswered && FirstLine(said) == "answered") return PluginTrial::kAnswered;
     why = FirstLine(said);
+    if (code != kAnswered && code != kNotLoaded && code != kNoEntry && code != kNoInterface && code != kCannotRead) {
+        why = "it crashed when tried (ended with " + std::to_string(code) + ")" + (why.empty() ? "" : ": " + why);
+        return PluginTrial::kFailed;
+    }
     if (why.empty()) why = "trying it ended with " + std::to_string(code);
     if (code == kNoEntry) return PluginTrial::kNoEntry;
     if (code == kNoInterface) return PluginTrial::kNoInterface;
