@@ -51,7 +51,10 @@ PY
     Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
     export DISPLAY=:$n
     for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xpid 2>/dev/null || break; sleep 0.1; done
-    kill -0 $xpid 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    # Another suite may have taken the same number a moment before: the
+    # display is ours only when the lock names our server.
+    kill -0 $xpid 2>/dev/null && [ "$(tr -d ' \n' < /tmp/.X$n-lock 2>/dev/null)" = "$xpid" ] &&
+      xdotool getdisplaygeometry >/dev/null 2>&1 && break
     kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
   done
   export SDL_AUDIODRIVER=dummy
