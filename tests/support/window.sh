@@ -48,7 +48,9 @@ PY
   # never answers passes it on to the next number.
   for n in $(seq "$first" "$last"); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+    # -noreset: the server would otherwise start afresh as its last client
+    # (the check below) leaves, and a game connecting meanwhile finds no display.
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 & xpid=$!
     export DISPLAY=:$n
     for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xpid 2>/dev/null || break; sleep 0.1; done
     # Another suite may have taken the same number a moment before: the
@@ -63,7 +65,7 @@ PY
   # A machine busy with the rest of the suite can take a long while to bring
   # up the renderer: allow it a minute.
   for _ in $(seq 600); do
-    win=$(xdotool search --name '^Tolvernquist$' 2>/dev/null | head -n 1)
+    win=$(xdotool search --pid $gpid --name '^Tolvernquist$' 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
     kill -0 $gpid 2>/dev/null || break
     sleep 0.1
