@@ -20,8 +20,9 @@ for t in tests/fuzz/*_fuzz.cpp; do
   corpus=build-fuzz/corpus/$name; mkdir -p "$corpus"
   seeds=tests/fuzz/corpus/$name
   # A target's own libFuzzer flags, "name = value" lines of tests/fuzz/<target>.options.
-  opts=$( [ -f "tests/fuzz/$name.options" ] &&
-    sed -n 's/^[[:space:]]*\([a-z_]*\)[[:space:]]*=[[:space:]]*\([^[:space:]]*\).*$/-\1=\2/p' "tests/fuzz/$name.options" )
+  opts=
+  [ -f "tests/fuzz/$name.options" ] &&
+    opts=$(sed -n 's/^[[:space:]]*\([a-z_]*\)[[:space:]]*=[[:space:]]*\([^[:space:]]*\).*$/-\1=\2/p' "tests/fuzz/$name.options")
   if (cd build-fuzz && timeout -k 10 "$run_limit" ./"$name" -max_total_time="$secs" -timeout="$input_secs" \
         -rss_limit_mb=2048 $opts "corpus/$name" $( [ -d "../$seeds" ] && echo "../$seeds" ) >"$name.log" 2>&1); then
     pass=$((pass+1)); echo "fuzz $name: ok"
