@@ -14,12 +14,13 @@
 
 #include "CAppMain.h"
 #include "CEnemyBase.h"
+#include "CManagedObject.h"
 #include "CPlayerBase.h"
 #include "CSceneBase.h"
+#include "TargetList.h"
 #include "support/GameHarness.h"
 #include "support/Loudness.h"
 #include "support/SceneProbe.h"
-#include "support/StageRunFixture.h"
 
 namespace {
 
@@ -97,9 +98,8 @@ TEST_F(SceneMixes, EverySceneSitsNearMinus23LufsAndWithin6LuOfTheOthers) {
     // One game as a player plays it: the opening watched through, a while in
     // the title with the cursor moved, stage 1 shot through to its boss's
     // fall (the craft kept alive and powered up, so the fight runs its course
-    // before the time runs out), the result,
-    // then the other stages cleared quickly into the ending and the name
-    // entry.
+    // before the time runs out), the result, then the other stages cleared
+    // quickly into the ending and the name entry.
     std::vector<int> scenes;
     std::map<int, int> visits;
     uint64_t since = 0;
