@@ -107,7 +107,17 @@ void CAppMain::MainLoop() {
     const char* pointerFile = "data/images/pointer.bmp";
     int rc = pointer->Load(pointerFile, 0);
     if (rc != 0) {
-        DebugPrintf("CAppMainで、%sの読み込みに失敗しました。:%d", pointerFile, rc);
+        const std::string line =
+            std::string("CAppMainで、") + pointerFile + "の読み込みに失敗しました。:" + std::to_string(rc);
+        DebugPrintf("%s", line.c_str());
+        // Started from another folder (cd build && ./tolvernquist) the game
+        // finds none of its files: the player learns where it looked and where
+        // it has to be started, on stderr and, over the window, in a box.
+        const std::string where = "looked for data/ in " + GetBaseDirectory() +
+                                  ": the game runs from the folder that holds data/ "
+                                  "(bash scripts/play.sh starts it there)";
+        DebugPrintf("tolvernquist: %s", where.c_str());
+        ShowMessageBox("Tolvernquist", line + "\n" + where);
         return;
     }
     m_CursorLayer.SetPlane(pointer, 1, 1);
