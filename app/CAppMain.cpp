@@ -113,10 +113,9 @@ void CAppMain::MainLoop() {
         // Started from another folder (cd build && ./tolvernquist) the game
         // finds none of its files: the player learns where it looked and where
         // it has to be started, on stderr and, over the window, in a box.
-        const std::string where = "looked for data/ in " + GetBaseDirectory() +
-                                  ": the game runs from the folder that holds data/ "
-                                  "(bash scripts/play.sh starts it there)";
-        DebugPrintf("tolvernquist: %s", where.c_str());
+        const std::string where = "Tolvernquist looked for data/ in " + GetBaseDirectory() +
+                                  "; start it from the folder that holds data/ (bash scripts/play.sh does that).";
+        DebugPrintf("%s", where.c_str());
         ShowMessageBox("Tolvernquist", line + "\n" + where);
         return;
     }

@@ -59,11 +59,11 @@ TEST(AppShell, MissingPointerEndsAtOnceButStillSaves) {
     SetDebugObserver(nullptr);
     EXPECT_EQ(b->PumpedFrames(), 0u);
     const std::string failure = "CAppMainで、data/images/pointer.bmpの読み込みに失敗しました。:1";
-    const std::string where = "looked for data/ in " + std::filesystem::current_path().string() +
-                              ": the game runs from the folder that holds data/ (bash scripts/play.sh starts it there)";
+    const std::string where = "Tolvernquist looked for data/ in " + std::filesystem::current_path().string() +
+                              "; start it from the folder that holds data/ (bash scripts/play.sh does that).";
     ASSERT_EQ(debug.size(), 2u);
     EXPECT_EQ(debug[0], failure);
-    EXPECT_EQ(debug[1], "tolvernquist: " + where);
+    EXPECT_EQ(debug[1], where);
     ASSERT_EQ(b->MessageBoxes().size(), 1u);
     EXPECT_EQ(b->MessageBoxes()[0].text, failure + "\n" + where);
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
