@@ -18,8 +18,8 @@ build_with_progress() {
     BEGIN { shown = 25 }
     $1 == "@progress@" {
       pct = $3 > 0 ? int(100 * $2 / $3) : 100
-      if (tty) { printf "\rbuilding %s: %3d%% (%d of %d)", dir, pct, $2, $3; open = 1 }
-      else if (pct >= shown) { q = pct - pct % 25; printf "building %s: %d%%\n", dir, q; shown = q + 25 }
+      if (tty) { printf "\r%s: %3d%% (%d of %d steps)", dir, pct, $2, $3; open = 1 }
+      else if (pct >= shown) { q = pct - pct % 25; printf "%s: %d%% of %d steps\n", dir, q, $3; shown = q + 25 }
       fflush(); next
     }
     { if (open) { printf "\n"; open = 0 } print; fflush() }
