@@ -29,7 +29,7 @@ except ImportError:
 
 sys.path.insert(0, HERE)
 
-TOOLS = ["rsvg-convert", "convert", "fluidsynth", "oggenc", "oggdec", "sox", "espeak-ng"]
+TOOLS = ["rsvg-convert", "fluidsynth", "oggenc", "oggdec", "sox", "espeak-ng"]
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 MODULES = ["art.hud", "art.player", "art.bosses", "art.backgrounds", "art.screens",
            "art.ranking", "sound.effects", "sound.voices", "music.scores", "demo.scripts",

@@ -2,6 +2,8 @@
 // the ways it ends, and what it leaves in savedata.dat.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CAppMain.h"
 #include "CManagedObject.h"
 #include "CMyMenu.h"
@@ -47,6 +49,8 @@ TEST(AppShell, FlagAIsSetAtEveryStartAndPostedVersionIsZeroed) {
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
+// Started from a folder without data/: the load-failure line first, as it
+// stands, then where the game looked and where it runs from, both also in a box.
 TEST(AppShell, MissingPointerEndsAtOnceButStillSaves) {
     test::TempDir dir("nopointer");
     std::vector<std::string> debug;
@@ -54,9 +58,14 @@ TEST(AppShell, MissingPointerEndsAtOnceButStillSaves) {
     kit::HeadlessBackend* b = RunGame(RunOptions{});
     SetDebugObserver(nullptr);
     EXPECT_EQ(b->PumpedFrames(), 0u);
-    ASSERT_EQ(debug.size(), 1u);
-    EXPECT_EQ(debug[0], "CAppMainで、data/images/pointer.bmpの読み込みに失敗しました。:1");
-    EXPECT_TRUE(b->MessageBoxes().empty());
+    const std::string failure = "CAppMainで、data/images/pointer.bmpの読み込みに失敗しました。:1";
+    const std::string where = "Tolvernquist looked for data/ in " + std::filesystem::current_path().string() +
+                              "; start it from the folder that holds data/ (bash scripts/play.sh does that).";
+    ASSERT_EQ(debug.size(), 2u);
+    EXPECT_EQ(debug[0], failure);
+    EXPECT_EQ(debug[1], where);
+    ASSERT_EQ(b->MessageBoxes().size(), 1u);
+    EXPECT_EQ(b->MessageBoxes()[0].text, failure + "\n" + where);
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 

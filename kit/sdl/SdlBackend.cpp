@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,11 @@ namespace {
 
 // The event the guard's thread pushes to wake whichever loop is taking events.
 std::atomic<Uint32> g_raiseEvent{0};
+
+// SDL looks for a sound device through libasound, whose default error handler
+// writes each step of a search that finds none to stderr; the game says in one
+// line of its own that there is no sound device.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void PushRaiseEvent() {
     SDL_Event e{};
@@ -650,6 +656,7 @@ bool SdlBackend::StartAudio(AudioSource* source) {
         SDL_UnlockAudioDevice(m_Audio);
         return true;
     }
+    snd_lib_error_set_handler(&IgnoreAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;

@@ -8,7 +8,6 @@
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 #endif
 
 #include "TextCodec.h"
@@ -134,7 +133,7 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
     if (!font.empty()) m_FontData = ReadFile(font);
     if (!BuildFonts()) std::fprintf(stderr, "tolvernquist: no Japanese font for the menu (fonts-ipafont-gothic)\n");
     ImGui_ImplSDL2_InitForSDLRenderer(window);
-    ImGui_ImplSDLRenderer_Init(renderer);
+    m_Painter.Init(renderer);
     m_HandCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     m_ArrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_bReady = true;
@@ -143,7 +142,7 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
 
 void SdlUi::Shutdown() {
     if (!m_bReady) return;
-    ImGui_ImplSDLRenderer_Shutdown();
+    m_Painter.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     if (m_HandCursor) SDL_FreeCursor(m_HandCursor);
@@ -215,9 +214,9 @@ bool SdlUi::WantsPointer() const { return m_bReady && ImGui::GetIO().WantCapture
 void SdlUi::NewFrame() {
     if (m_bGlyphsWanted && !m_FontData.empty()) {
         BuildFonts();
-        ImGui_ImplSDLRenderer_DestroyFontsTexture();  // made again from the new atlas below
+        m_Painter.DropFontTexture();  // made again from the new atlas below
     }
-    ImGui_ImplSDLRenderer_NewFrame();
+    m_Painter.NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The renderer scales a logical picture of the game view and the menu
     // bar onto the window (full screen included): work in that picture.
@@ -236,7 +235,7 @@ void SdlUi::NewFrame() {
 
 void SdlUi::EndFrame() {
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    m_Painter.Render(ImGui::GetDrawData());
 }
 
 void SdlUi::DrawMenuBar(std::deque<WindowMessage>* commands) {

@@ -11,6 +11,7 @@
 
 #include "Backend.h"
 #include "CDialog.h"
+#include "SdlUiRenderer.h"
 
 namespace kit {
 
@@ -75,6 +76,7 @@ private:
     std::vector<uint16_t> m_Ranges;  // the atlas's glyph ranges, kept while it lives
     SDL_Cursor* m_HandCursor = nullptr;
     SDL_Cursor* m_ArrowCursor = nullptr;
+    SdlUiRenderer m_Painter;  // ImGui's frames onto m_Renderer
 };
 
 }  // namespace kit

@@ -4,8 +4,10 @@
 #   need_tools TOOL...            exit 77 (skipped) when one is missing
 #   start_game GAME FIRST LAST [DATA]
 #       Xvfb on the first free display of FIRST..LAST, the game started in a
-#       new folder $work (with DATA/ linked as data/, or only a pointer
-#       picture), $win its window; sets $gpid, $xpid, $work, $win.
+#       new folder $work (with DATA/ linked as data/, no data/ at all for
+#       DATA "none", or only a pointer picture), $win its window; sets $gpid,
+#       $xpid, $work, $win. The sound is SDL's dummy device unless
+#       SDL_AUDIODRIVER is set (empty: the machine's own, as a player has).
 #   fail MESSAGE                  print it with the game's output, exit 1
 #   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
 #   click X Y                     a left click at that point of $win
@@ -31,7 +33,8 @@ start_game() {
   work=$(mktemp -d)
   # The game is waited for, so a later test never meets this copy's guard.
   trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
-  if [ -n "$data" ] && [ -d "$data/interface" ]; then ln -s "$data" "$work/data"; else
+  if [ "$data" = none ]; then :
+  elif [ -n "$data" ] && [ -d "$data/interface" ]; then ln -s "$data" "$work/data"; else
     mkdir -p "$work/data/images"
     # an 8x8 white 24-bit BMP as the pointer
     python3 - "$work/data/images/pointer.bmp" <<'PY'
@@ -54,7 +57,7 @@ PY
     kill -0 $xpid 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
     kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
   done
-  export SDL_AUDIODRIVER=dummy
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
   (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
   win=
   # A machine busy with the rest of the suite can take a long while to bring
