@@ -4,6 +4,7 @@
 
 #include "Backend.h"
 #include "CApplication.h"
+#include "StopRequest.h"
 
 namespace kit {
 
@@ -200,6 +201,13 @@ int CDialog::Run() {
     DeliverPosted();
     backend.OpenDialog(*this);
     while (!m_bEnded) {
+        if (StopRequested()) {
+            // The program is asked to end: the dialog goes as its close box
+            // would make it go, so its procedure ends it the usual way.
+            Close();
+            if (!m_bEnded) EndDialog(kIdCancel);
+            break;
+        }
         backend.RunDialogInput(*this);
         DeliverPosted();
     }
