@@ -2,10 +2,11 @@
 # and the real game in a fresh folder, and finds its window.
 #
 #   need_tools TOOL...            exit 77 (skipped) when one is missing
-#   start_game GAME FIRST LAST [DATA]
-#       Xvfb on the first free display of FIRST..LAST, the game started in a
-#       new folder $work (with DATA/ linked as data/, or only a pointer
-#       picture), $win its window; sets $gpid, $xpid, $work, $win.
+#   start_game GAME FIRST LAST [DATA [ARG...]]
+#       Xvfb on the first free display of FIRST..LAST, the game started with
+#       ARGs in a new folder $work (with DATA/ linked as data/, or only a
+#       pointer picture; DATA "" for that with ARGs), $win its window; sets
+#       $gpid, $xpid, $work, $win.
 #   fail MESSAGE                  print it with the game's output, exit 1
 #   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
 #   click X Y                     a left click at that point of $win
@@ -17,6 +18,9 @@
 #   until_face is|not             waits (up to thirty seconds) until the
 #                                 view's centre is, or is not, a dialog's face
 #   end_with_esc                  Esc on the window ends the game cleanly
+#   key KEY                       presses KEY (xdotool's name) on the window
+#   settled CMD BEFORE            what CMD prints once it has moved away from
+#                                 BEFORE and then held still for a second
 
 need_tools() {
   for t in "$@"; do
@@ -28,6 +32,7 @@ fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
 
 start_game() {
   local game=$1 first=$2 last=$3 data=${4:-}
+  shift $(( $# < 4 ? $# : 4 ))
   work=$(mktemp -d)
   # The game is waited for, so a later test never meets this copy's guard.
   trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
@@ -55,7 +60,7 @@ PY
     kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
   done
   export SDL_AUDIODRIVER=dummy
-  (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
+  (cd "$work" && exec "$game" "$@") >"$work/game.log" 2>&1 & gpid=$!
   win=
   # A machine busy with the rest of the suite can take a long while to bring
   # up the renderer: allow it a minute.
@@ -68,7 +73,8 @@ PY
   [ -n "$win" ] || fail "no window"
 }
 
-pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+# (import can wait for ever on a window that goes away under it.)
+pixel() { timeout 20 import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
 # A message box is drawn inside the game window, centred on the view: its
@@ -143,4 +149,16 @@ until_face() {
 end_with_esc() {
   xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
   ends_cleanly Esc
+}
+
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
+
+# A busy machine may take a while over a change of scene.
+settled() {
+  local a b
+  for _ in $(seq 60); do
+    a=$($1); sleep 1; b=$($1)
+    [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
+  done
+  echo "$b"
 }
