@@ -76,6 +76,15 @@ std::string FindJapaneseFont() {
     return file;
 }
 
+// While a menu or a list is worked only what it has lit is lit: the pointer
+// resting on one item must not light a second one when the keys move on.
+// Undone with PopStyleColor(2).
+void PushLight(bool lit) {
+    const ImU32 c = lit ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, c);
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, c);
+}
+
 // Menus and lists are drawn whole over what lies behind them.
 ImU32 OpaquePopupBg() {
     ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
@@ -260,6 +269,8 @@ bool SdlUi::BarEvent(const SDL_Event& e) {
 
 void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
     ProcessEvent(e);
+    // The menu has the buttons to itself: the bar owes the game nothing.
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) m_nBarButtons = 0;
     int command = 0;
     switch (e.type) {
         case SDL_MOUSEMOTION: {
@@ -271,7 +282,6 @@ void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
         case SDL_MOUSEBUTTONDOWN: {
             // A press anywhere but on the bar or the menu folds the menu
             // away, and goes no further.
-            m_nBarButtons &= ~(1u << (e.button.button & 31));
             const int title = TitleAt(e.button.x, e.button.y);
             if (title >= 0) {
                 if (e.button.button == SDL_BUTTON_LEFT) m_Menu.Press(title);
@@ -347,20 +357,13 @@ void SdlUi::DrawMenuBar(bool reachable) {
     auto checked = [&](int command) {
         return std::find(m_Checked.begin(), m_Checked.end(), command) != m_Checked.end();
     };
-    // While the menu is worked only what it has lit is lit: the pointer
-    // resting on one title must not light a second one when the keys move on.
     const bool active = reachable && m_Menu.Active();
-    auto pushLight = [&](bool lit) {
-        const ImU32 c = lit ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
-        ImGui::PushStyleColor(ImGuiCol_HeaderHovered, c);
-        ImGui::PushStyleColor(ImGuiCol_HeaderActive, c);
-    };
     m_TitleRects.assign(m_lpMenu->items.size(), Rect{});
     int n = 0;
     for (const MenuItem& top : m_lpMenu->items) {
         ImGui::PushID(n);
         const bool lit = active && m_Menu.Title() == n;
-        if (active) pushLight(lit);
+        if (active) PushLight(lit);
         ImGui::MenuItem(top.text.c_str(), nullptr, lit, reachable);
         if (active) ImGui::PopStyleColor(2);
         const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
@@ -390,7 +393,7 @@ void SdlUi::DrawMenuBar(bool reachable) {
     for (size_t k = 0; k < items.size(); ++k) {
         ImGui::PushID(static_cast<int>(k));
         const bool lit = m_Menu.Item() == static_cast<int>(k);
-        pushLight(lit);
+        PushLight(lit);
         ImGui::Selectable(items[k].text.c_str(), lit, ImGuiSelectableFlags_None, ImVec2(itemW, 0));
         ImGui::PopStyleColor(2);
         const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
@@ -628,8 +631,9 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
         ImGui::PopStyleVar();
     }
     ImGui::End();
-    if (dropped < 0) m_nListHotShown = -1;
-    if (dropped >= 0) {
+    if (dropped < 0) {
+        m_nListHotShown = -1;
+    } else {
         Control& c = dialog.Controls()[static_cast<size_t>(dropped)];
         const int id = c.tmpl.id;
         ImGui::SetNextWindowPos(listAt);
@@ -648,9 +652,7 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
         for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
             ImGui::PushID(i);
             const bool lit = i == c.hot;
-            const ImU32 hover = lit ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
-            ImGui::PushStyleColor(ImGuiCol_HeaderHovered, hover);
-            ImGui::PushStyleColor(ImGuiCol_HeaderActive, hover);
+            PushLight(lit);
             if (ImGui::Selectable(c.items[static_cast<size_t>(i)].c_str(), lit)) {
                 action = [id, i](CDialog& d) { d.Select(id, i); };
             } else if (!action && moved && !lit && ImGui::IsItemHovered()) {
