@@ -9,33 +9,21 @@ set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import python3
-probe=$(dirname "$game")/command_probe
-[ -x "$probe" ] || { echo "skipped: no command_probe beside the game"; exit 77; }
+need_probe
 
 # The drive list, dropped down below its box, is white over the dialog's face.
-list_down() { [ "$(pixel 250 240)" = "#FFFFFF" ]; }
-until_list() {
-  for _ in $(seq 150); do if [ "$1" = down ]; then list_down && return 0; else list_down || return 0; fi; sleep 0.2; done
-  return 1
-}
+list_down() { pixel_is 250 240 "#FFFFFF"; }
 # The box's title bar, above its two rows of text.
-until_box_title() {
-  for _ in $(seq 150); do
-    if [ "$1" = shown ]; then [ "$(pixel 320 225)" = "#D1D1D1" ] && return 0
-    else [ "$(pixel 320 225)" != "#D1D1D1" ] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+box_title() { pixel_is 320 225 "#D1D1D1"; }
 # A 32-bit value of savedata.dat, counted from its end.
 saved() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); print(struct.unpack_from("<i", d, len(d)-int(sys.argv[2]))[0])' "$work/savedata.dat" $1; }
 
 start_game "$probe" 271 300 "" 40025   # システムオプション
 until_face is || fail "no options dialog"
 click 250 137                  # the drive box
-until_list down || fail "a click did not drop the drive list"
+within is list_down || fail "a click did not drop the drive list"
 click 250 186                  # its third item, "B:"
-until_list up || fail "a click on an item left the list down"
+within not list_down || fail "a click on an item left the list down"
 for k in F4 Down Down Return Tab Down Return; do key $k; sleep 0.1; done
 until_face not || fail "Enter did not press OK"
 end_with_esc
@@ -50,9 +38,9 @@ chmod +x "$bin/xdg-open"
 PATH=$bin:$PATH start_game "$probe" 271 300 "" 40024   # ネットランキング
 until_face is || fail "no net-ranking dialog"
 click 150 365                  # the link
-until_box_title shown || fail "no box when the opener failed"
+within is box_title || fail "no box when the opener failed"
 key Return
-until_box_title gone || fail "the box stayed"
+within not box_title || fail "the box stayed"
 until_face is || fail "the dialog went with the box"
 key Escape
 until_face not || fail "Esc left the net-ranking dialog open"

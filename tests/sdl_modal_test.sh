@@ -18,13 +18,6 @@ quick_click() { xdotool mousemove --window "$win" 320 300; sleep 0.5; xdotool mo
 marks() { echo "$(pixel 150 345) $(pixel 250 345) $(pixel 150 395)"; }
 # The screen mode menu, dropped down below its title, is white (or nearly).
 menu_down() { [[ "$(pixel 230 64)" =~ ^#(F[8-F]){3}$ ]]; }
-until_menu() {
-  for _ in $(seq 150); do
-    if [ "$1" = down ]; then menu_down && return 0; else menu_down || return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 
 # The title's marks, from a run of its own: Enter skips the opening.
 start_game "$game" 271 300 "$src/data"
@@ -39,17 +32,17 @@ rm -rf "$work"
 start_game "$game" 271 300 "$src/data"
 sleep 2
 quick_click 200 10   # 画面モード
-until_menu down || fail "画面モード opened no menu"
+within is menu_down || fail "画面モード opened no menu"
 key Escape
 sleep 2
 kill -0 $gpid 2>/dev/null || fail "Esc with the menu open ended the game"
-until_menu up || fail "Esc left the menu open"
+within not menu_down || fail "Esc left the menu open"
 
 # Down, down, up lights "ウィンドウ"; Enter chooses it (the window stays).
 quick_click 200 10
-until_menu down || fail "画面モード opened no menu the second time"
+within is menu_down || fail "画面モード opened no menu the second time"
 for k in Down Down Up Return; do key $k; done
-until_menu up || fail "Enter left the menu open"
+within not menu_down || fail "Enter left the menu open"
 
 quick_click 290 10   # バージョン
 until_face is || fail "no version dialog"

@@ -9,8 +9,7 @@ set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import python3
-probe=$(dirname "$game")/command_probe
-[ -x "$probe" ] || { echo "skipped: no command_probe beside the game"; exit 77; }
+need_probe
 
 # The guard lives in the runtime folder: a private one shows what is left.
 runtime=$(mktemp -d)
@@ -32,8 +31,6 @@ PY
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
 export TOLVERNQUIST_RANKING_HOST=127.0.0.1 TOLVERNQUIST_RANKING_PORT=$(cat "$port_file")
 
-menu_down() { [ "$(pixel 230 64)" = "#FFFFFF" ]; }
-until_menu() { for _ in $(seq 150); do menu_down && return 0; sleep 0.2; done; return 1; }
 
 # Each state: how to get there, then the signal.
 for state in "loop INT" "menu TERM" "dialog TERM" "dialog HUP" "box HUP" "upload TERM"; do
@@ -42,7 +39,7 @@ for state in "loop INT" "menu TERM" "dialog TERM" "dialog HUP" "box HUP" "upload
   sleep 1
   case $1 in
     loop) ;;
-    menu) click 200 10; until_menu || fail "no menu" ;;
+    menu) click 200 10; within is pixel_is 230 64 "#FFFFFF" || fail "no menu" ;;
     dialog) click 290 10; until_face is || fail "no version dialog" ;;
     box) click 25 10; until_box shown || fail "no question box" ;;
     upload)

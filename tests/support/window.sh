@@ -18,6 +18,11 @@
 #   until_face is|not             waits (up to thirty seconds) until the
 #                                 view's centre is, or is not, a dialog's face
 #   end_with_esc                  Esc on the window ends the game cleanly
+#   within is|not CMD...          waits (thirty seconds at most) until CMD
+#                                 succeeds (is) or fails (not)
+#   pixel_is X Y COLOR            the pixel is that colour (#RRGGBB)
+#   need_probe                    $probe, the command probe built beside
+#                                 $game (skipped without it)
 #   key KEY                       presses KEY (xdotool's name) on the window
 #   settled CMD BEFORE            what CMD prints once it has moved away from
 #                                 BEFORE and then held still for a second
@@ -74,6 +79,15 @@ PY
 }
 
 # (import can wait for ever on a window that goes away under it.)
+pixel_is() { [ "$(pixel $1 $2)" = "$3" ]; }
+within() {
+  local want=$1; shift
+  for _ in $(seq 150); do
+    if "$@"; then [ "$want" = is ] && return 0; else [ "$want" = not ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
 pixel() { timeout 20 import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
@@ -82,13 +96,7 @@ click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 box_shown() {
   [ "$(pixel 320 225)" = "#D1D1D1" ] && [ "$(pixel 320 264)" = "#F0F0F0" ] && [ "$(pixel 320 298)" = "#F0F0F0" ]
 }
-until_box() {
-  for _ in $(seq 150); do
-    if [ "$1" = shown ]; then box_shown && return 0; else box_shown || return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+until_box() { within "$([ "$1" = shown ] && echo is || echo not)" box_shown; }
 text_drawn() {
   local v
   v=$(import -window "$win" -crop 120x12+260+246 -colorspace gray -format '%[fx:int(minima*255)]' info: 2>/dev/null)
@@ -136,15 +144,7 @@ ends_cleanly() {
   [ "$size" -ge 433 ] || fail "savedata.dat size $size after $1"
 }
 
-until_face() {
-  local p
-  for _ in $(seq 150); do
-    p=$(pixel 320 250)
-    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+until_face() { within "$1" pixel_is 320 250 "#F0F0F0"; }
 
 end_with_esc() {
   xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
@@ -161,4 +161,9 @@ settled() {
     [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
   done
   echo "$b"
+}
+
+need_probe() {
+  probe=$(dirname "$game")/command_probe
+  [ -x "$probe" ] || { echo "skipped: no command_probe beside the game"; exit 77; }
 }
