@@ -57,5 +57,8 @@ for _ in 1 2 3 4 5; do
   sleep 0.3
 done
 kill -0 $gpid 2>/dev/null || fail "the game ended"
+# While a click in the view is the game's, and skips the opening.
+click 320 300
+[ "$(settled marks "$(marks)")" = "$title" ] || fail "a click in the view did not skip the opening"
 end_with_esc
-echo "ok: the menu closes on Esc and works from the keys; its clicks and keys never reach the opening"
+echo "ok: the menu closes on Esc and works from the keys; its clicks and keys never reach the opening, the view's do"
