@@ -29,7 +29,6 @@ until_face not || fail "Enter did not press OK"
 end_with_esc
 [ "$(saved 33)" = 4 ] || fail "the drive chosen is $(saved 33), not D:"
 [ "$(saved 4)" = 1 ] || fail "the decoder order is $(saved 4), not ACM"
-rm -rf "$work"
 
 # An opener that cannot open the page, where the game looks for one.
 bin=$(mktemp -d)

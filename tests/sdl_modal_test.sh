@@ -27,7 +27,6 @@ key Return
 title=$(settled marks "$opening")
 [ "$title" != "$opening" ] || fail "Enter did not skip the opening"
 end_with_esc
-rm -rf "$work"
 
 start_game "$game" 271 300 "$src/data"
 sleep 2

@@ -54,7 +54,6 @@ for state in "loop INT" "menu TERM" "dialog TERM" "dialog HUP" "box HUP" "upload
   ends_cleanly "SIG$2 in the $1"
   echo "SIG$2 in the $1: ended in $(( ($(date +%s%N) - start) / 1000000 )) ms"
   [ "$(guard_files)" -eq 0 ] || fail "SIG$2 in the $1 left the guard's files"
-  rm -rf "$work"
 done
 kill $server 2>/dev/null
 rm -rf "$runtime"

@@ -6,7 +6,7 @@
 #       Xvfb on the first free display of FIRST..LAST, the game started with
 #       ARGs in a new folder $work (with DATA/ linked as data/, or only a
 #       pointer picture; DATA "" for that with ARGs), $win its window; sets
-#       $gpid, $xpid, $work, $win.
+#       $gpid, $xpid, $work, $win. A second start ends the first.
 #   fail MESSAGE                  print it with the game's output, exit 1
 #   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
 #   click X Y                     a left click at that point of $win
@@ -38,6 +38,13 @@ fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
 start_game() {
   local game=$1 first=$2 last=$3 data=${4:-}
   shift $(( $# < 4 ? $# : 4 ))
+  # Started again in one test, it first ends the copy, the server and the
+  # folder of the start before.
+  if [ -n "${xpid:-}" ]; then
+    kill $gpid 2>/dev/null; wait $gpid 2>/dev/null
+    kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
+    rm -rf "$work"
+  fi
   work=$(mktemp -d)
   # The game is waited for, so a later test never meets this copy's guard.
   trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
