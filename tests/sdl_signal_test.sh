@@ -31,7 +31,6 @@ PY
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
 export TOLVERNQUIST_RANKING_HOST=127.0.0.1 TOLVERNQUIST_RANKING_PORT=$(cat "$port_file")
 
-
 # Each state: how to get there, then the signal.
 for state in "loop INT" "menu TERM" "dialog TERM" "dialog HUP" "box HUP" "upload TERM"; do
   set -- $state

@@ -86,6 +86,7 @@ PY
 }
 
 # (import can wait for ever on a window that goes away under it.)
+pixel() { timeout 20 import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 pixel_is() { [ "$(pixel $1 $2)" = "$3" ]; }
 within() {
   local want=$1; shift
@@ -95,7 +96,6 @@ within() {
   done
   return 1
 }
-pixel() { timeout 20 import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
 # A message box is drawn inside the game window, centred on the view: its
