@@ -20,18 +20,6 @@ until_title() {
   done
   return 1
 }
-key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
-
-# What CMD prints once it has moved away from BEFORE and then held still for
-# a second (a busy machine may take a while over the change of scene).
-settled() {
-  local a b
-  for _ in $(seq 60); do
-    a=$($1); sleep 1; b=$($1)
-    [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
-  done
-  echo "$b"
-}
 # The top of the view: a stage's score line there stands still while its
 # scenery scrolls below.
 top() { echo "$(pixel 20 30) $(pixel 300 30)"; }

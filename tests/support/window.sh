@@ -2,12 +2,13 @@
 # and the real game in a fresh folder, and finds its window.
 #
 #   need_tools TOOL...            exit 77 (skipped) when one is missing
-#   start_game GAME FIRST LAST [DATA]
-#       Xvfb on the first free display of FIRST..LAST, the game started in a
-#       new folder $work (with DATA/ linked as data/, no data/ at all for
-#       DATA "none", or only a pointer picture), $win its window; sets $gpid,
-#       $xpid, $work, $win. The sound is SDL's dummy device unless
-#       SDL_AUDIODRIVER is set (empty: the machine's own, as a player has).
+#   start_game GAME FIRST LAST [DATA [ARG...]]
+#       Xvfb on the first free display of FIRST..LAST, the game started with
+#       ARGs in a new folder $work (with DATA/ linked as data/, no data/ at
+#       all for DATA "none", or only a pointer picture; DATA "" for that with
+#       ARGs), $win its window; sets $gpid, $xpid, $work, $win. The sound is
+#       SDL's dummy device unless SDL_AUDIODRIVER is set (empty: the
+#       machine's own, as a player has). A second start ends the first.
 #   fail MESSAGE                  print it with the game's output, exit 1
 #   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
 #   click X Y                     a left click at that point of $win
@@ -19,6 +20,14 @@
 #   until_face is|not             waits (up to thirty seconds) until the
 #                                 view's centre is, or is not, a dialog's face
 #   end_with_esc                  Esc on the window ends the game cleanly
+#   within is|not CMD...          waits (thirty seconds at most) until CMD
+#                                 succeeds (is) or fails (not)
+#   pixel_is X Y COLOR            the pixel is that colour (#RRGGBB)
+#   need_probe                    $probe, the command probe built beside
+#                                 $game (skipped without it)
+#   key KEY                       presses KEY (xdotool's name) on the window
+#   settled CMD BEFORE            what CMD prints once it has moved away from
+#                                 BEFORE and then held still for a second
 
 need_tools() {
   for t in "$@"; do
@@ -30,6 +39,14 @@ fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
 
 start_game() {
   local game=$1 first=$2 last=$3 data=${4:-}
+  shift $(( $# < 4 ? $# : 4 ))
+  # Started again in one test, it first ends the copy, the server and the
+  # folder of the start before.
+  if [ -n "${xpid:-}" ]; then
+    kill $gpid 2>/dev/null; wait $gpid 2>/dev/null
+    kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
+    rm -rf "$work"
+  fi
   work=$(mktemp -d)
   # The game is waited for, so a later test never meets this copy's guard.
   trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
@@ -58,7 +75,7 @@ PY
     kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
   done
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
-  (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
+  (cd "$work" && exec "$game" "$@") >"$work/game.log" 2>&1 & gpid=$!
   win=
   # A machine busy with the rest of the suite can take a long while to bring
   # up the renderer: allow it a minute.
@@ -71,7 +88,17 @@ PY
   [ -n "$win" ] || fail "no window"
 }
 
-pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+# (import can wait for ever on a window that goes away under it.)
+pixel() { timeout 20 import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+pixel_is() { [ "$(pixel $1 $2)" = "$3" ]; }
+within() {
+  local want=$1; shift
+  for _ in $(seq 150); do
+    if "$@"; then [ "$want" = is ] && return 0; else [ "$want" = not ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
 # A message box is drawn inside the game window, centred on the view: its
@@ -79,13 +106,7 @@ click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 box_shown() {
   [ "$(pixel 320 225)" = "#D1D1D1" ] && [ "$(pixel 320 264)" = "#F0F0F0" ] && [ "$(pixel 320 298)" = "#F0F0F0" ]
 }
-until_box() {
-  for _ in $(seq 150); do
-    if [ "$1" = shown ]; then box_shown && return 0; else box_shown || return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+until_box() { within "$([ "$1" = shown ] && echo is || echo not)" box_shown; }
 text_drawn() {
   local v
   v=$(import -window "$win" -crop 120x12+260+246 -colorspace gray -format '%[fx:int(minima*255)]' info: 2>/dev/null)
@@ -133,17 +154,26 @@ ends_cleanly() {
   [ "$size" -ge 433 ] || fail "savedata.dat size $size after $1"
 }
 
-until_face() {
-  local p
-  for _ in $(seq 150); do
-    p=$(pixel 320 250)
-    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+until_face() { within "$1" pixel_is 320 250 "#F0F0F0"; }
 
 end_with_esc() {
   xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
   ends_cleanly Esc
+}
+
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
+
+# A busy machine may take a while over a change of scene.
+settled() {
+  local a b
+  for _ in $(seq 60); do
+    a=$($1); sleep 1; b=$($1)
+    [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
+  done
+  echo "$b"
+}
+
+need_probe() {
+  probe=$(dirname "$game")/command_probe
+  [ -x "$probe" ] || { echo "skipped: no command_probe beside the game"; exit 77; }
 }
