@@ -18,7 +18,7 @@ box_title() { pixel_is 320 225 "#D1D1D1"; }
 # A 32-bit value of savedata.dat, counted from its end.
 saved() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); print(struct.unpack_from("<i", d, len(d)-int(sys.argv[2]))[0])' "$work/savedata.dat" $1; }
 
-start_game "$probe" 271 300 "" 40025   # システムオプション
+start_game "$probe" "" 40025   # システムオプション
 until_face is || fail "no options dialog"
 click 250 137                  # the drive box
 within is list_down || fail "a click did not drop the drive list"
@@ -34,7 +34,7 @@ end_with_esc
 bin=$(mktemp -d)
 printf '#!/bin/sh\nexit 3\n' > "$bin/xdg-open"
 chmod +x "$bin/xdg-open"
-PATH=$bin:$PATH start_game "$probe" 271 300 "" 40024   # ネットランキング
+PATH=$bin:$PATH start_game "$probe" "" 40024   # ネットランキング
 until_face is || fail "no net-ranking dialog"
 click 150 365                  # the link
 within is box_title || fail "no box when the opener failed"

@@ -8,7 +8,7 @@ set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import
-start_game "$game" 271 300 "" -F
+start_game "$game" "" -F
 
 # The window's place and size: "X Y WIDTH HEIGHT ".
 geometry() { xdotool getwindowgeometry --shell "$win" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | cut -d= -f2 | tr '\n' ' '; }

@@ -20,7 +20,7 @@ marks() { echo "$(pixel 150 345) $(pixel 250 345) $(pixel 150 395)"; }
 menu_down() { [[ "$(pixel 230 64)" =~ ^#(F[8-F]){3}$ ]]; }
 
 # The title's marks, from a run of its own: Enter skips the opening.
-start_game "$game" 271 300 "$src/data"
+start_game "$game" "$src/data"
 sleep 2
 opening=$(marks)
 key Return
@@ -28,7 +28,7 @@ title=$(settled marks "$opening")
 [ "$title" != "$opening" ] || fail "Enter did not skip the opening"
 end_with_esc
 
-start_game "$game" 271 300 "$src/data"
+start_game "$game" "$src/data"
 sleep 2
 quick_click 200 10   # 画面モード
 within is menu_down || fail "画面モード opened no menu"

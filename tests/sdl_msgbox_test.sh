@@ -8,7 +8,7 @@ game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import python3
 [ -d "$src/data/interface" ] || { echo "skipped: the game's data has not been built"; exit 77; }
-start_game "$game" 231 250 "$src/data"
+start_game "$game" "$src/data"
 
 # A few points of the view that tell the title from a stage.
 marks() { echo "$(pixel 20 30) $(pixel 300 30) $(pixel 120 345) $(pixel 200 345)"; }

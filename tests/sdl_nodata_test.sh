@@ -7,7 +7,7 @@ set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import convert
-start_game "$game" 271 310 none
+start_game "$game" none
 
 # The share of the window in the boxes' face colour: none on the black view
 # the game shows without its pictures, a good part of it while a box is up.

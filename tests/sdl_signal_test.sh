@@ -34,7 +34,7 @@ export TOLVERNQUIST_RANKING_HOST=127.0.0.1 TOLVERNQUIST_RANKING_PORT=$(cat "$por
 # Each state: how to get there, then the signal.
 for state in "loop INT" "menu TERM" "dialog TERM" "dialog HUP" "box HUP" "upload TERM"; do
   set -- $state
-  if [ $1 = upload ]; then start_game "$probe" 271 300 "" 40024; else start_game "$game" 271 300; fi
+  if [ $1 = upload ]; then start_game "$probe" "" 40024; else start_game "$game"; fi
   sleep 1
   case $1 in
     loop) ;;

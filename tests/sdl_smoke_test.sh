@@ -11,7 +11,7 @@ game=$1 src=$2
 need_tools Xvfb xdotool xprop xwininfo
 SDL_AUDIODRIVER=alsa
 export AUDIODEV=tolvernquist_no_such_device
-start_game "$game" 150 190 "$src/data"
+start_game "$game" "$src/data"
 xprop -id "$win" WM_CLASS | grep -q '"Drevik"' || fail "class: $(xprop -id "$win" WM_CLASS)"
 geo=$(xwininfo -id "$win" | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w"x"h}')
 # the 640x480 game view with the 20-pixel menu bar above it

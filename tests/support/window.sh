@@ -2,8 +2,8 @@
 # and the real game in a fresh folder, and finds its window.
 #
 #   need_tools TOOL...            exit 77 (skipped) when one is missing
-#   start_game GAME FIRST LAST [DATA [ARG...]]
-#       Xvfb on the first free display of FIRST..LAST, the game started with
+#   start_game GAME [DATA [ARG...]]
+#       Xvfb on a display it chooses itself, the game started with
 #       ARGs in a new folder $work (with DATA/ linked as data/, no data/ at
 #       all for DATA "none", or only a pointer picture; DATA "" for that with
 #       ARGs), $win its window; sets $gpid, $xpid, $work, $win. The sound is
@@ -38,8 +38,8 @@ need_tools() {
 fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
 
 start_game() {
-  local game=$1 first=$2 last=$3 data=${4:-}
-  shift $(( $# < 4 ? $# : 4 ))
+  local game=$1 data=${2:-}
+  shift $(( $# < 2 ? $# : 2 ))
   # Started again in one test, it first ends the copy, the server and the
   # folder of the start before.
   if [ -n "${xpid:-}" ]; then
@@ -62,18 +62,20 @@ hdr = b'BM' + struct.pack('<IHHI', 54 + len(px), 0, 0, 54) + struct.pack('<IiiHH
 open(sys.argv[1], 'wb').write(hdr + px)
 PY
   fi
-  local n
-  # A display is free when neither its socket nor its lock file is left; a
-  # server that still dies on it (a display just given up by another) or
-  # never answers passes it on to the next number.
-  for n in $(seq "$first" "$last"); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
-    export DISPLAY=:$n
-    for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xpid 2>/dev/null || break; sleep 0.1; done
-    kill -0 $xpid 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
+  # Xvfb picks a free display and takes its lock in one step, so copies of
+  # these tests, or any other X server started at the same time, can never
+  # end up sharing one (and finding each other's windows).
+  local shown
+  shown=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$shown" >/dev/null 2>&1 & xpid=$!
+  for _ in $(seq 600); do
+    [ "$(wc -l <"$shown")" -ge 1 ] && break
+    kill -0 $xpid 2>/dev/null || break
+    sleep 0.1
   done
+  export DISPLAY=:$(head -n 1 "$shown")
+  rm -f "$shown"
+  [ "$DISPLAY" != : ] || fail "Xvfb did not start"
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
   (cd "$work" && exec "$game" "$@") >"$work/game.log" 2>&1 & gpid=$!
   win=
