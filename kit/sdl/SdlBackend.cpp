@@ -204,7 +204,7 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         return true;
     }
     // The menu bar takes its own rows above the game view.
-    m_nMenuH = SdlUi::Available() ? m_Ui.MenuHeight() : 0;
+    m_nMenuH = m_Ui.MenuHeight();
     m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height + m_nMenuH, SDL_WINDOW_HIDDEN);
     if (!m_Window) {
@@ -223,7 +223,7 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
     }
     SDL_RenderSetLogicalSize(m_Renderer, width, height + m_nMenuH);
     // Message boxes need the user interface even in a window without a menu.
-    if (SdlUi::Available() && !m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
+    if (!m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
     SetIcon();
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     OpenController();

@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#ifdef TOLV_HAVE_IMGUI
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_impl_sdl.h>
-#endif
 
 #include "TextCodec.h"
 
@@ -32,24 +30,6 @@ void SdlUi::SetChecked(int command, bool checked) {
     m_Checked.erase(std::remove(m_Checked.begin(), m_Checked.end(), command), m_Checked.end());
     if (checked) m_Checked.push_back(command);
 }
-
-#ifndef TOLV_HAVE_IMGUI
-
-bool SdlUi::Available() { return false; }
-int SdlUi::MenuHeight() const { return 0; }
-bool SdlUi::Init(SDL_Window*, SDL_Renderer*, int, int) { return false; }
-void SdlUi::Shutdown() {}
-void SdlUi::ProcessEvent(const SDL_Event&) {}
-bool SdlUi::BarEvent(const SDL_Event&) { return false; }
-void SdlUi::MenuEvent(const SDL_Event&, std::deque<WindowMessage>&) { m_Menu.Close(); }
-void SdlUi::Draw() {}
-std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog&) {
-    return [](CDialog& d) { d.Close(); };
-}
-int SdlUi::DrawMessageBox(const MessageBoxView&, CDialog*) { return -1; }
-bool SdlUi::WantsPointer() const { return false; }
-
-#else
 
 namespace {
 std::string FindJapaneseFont() {
@@ -114,8 +94,6 @@ std::vector<char> ReadFile(const std::string& path) {
     return data;
 }
 }  // namespace
-
-bool SdlUi::Available() { return true; }
 
 int SdlUi::MenuHeight() const { return m_lpMenu ? static_cast<int>(kFontPixels + 2 * kFramePadY) : 0; }
 
@@ -681,7 +659,5 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
     if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
     return action;
 }
-
-#endif
 
 }  // namespace kit

@@ -29,8 +29,6 @@ class SdlUi {
 public:
     SdlUi();
     ~SdlUi();
-    // Whether the menu bar and dialogs can be drawn at all (Dear ImGui built in).
-    static bool Available();
     // The menu bar's height in pixels (0 without a menu).
     int MenuHeight() const;
     void SetMenu(const MenuTemplate* menu) {
