@@ -16,12 +16,13 @@ std::optional<RankingServer>& Slot() {
     return server;
 }
 
+int g_startupError = 0;
 }  // namespace
 
-RankingServer ReadRankingServer() {
+RankingServer RankingServerFrom(const std::function<const char*(const char*)>& setting) {
     RankingServer s;
     for (const char* name : {"TOLVERNQUIST_RANKING_HOST", "TOLVERNQUIST_RANKING_PORT", "TOLVERNQUIST_RANKING_URL"}) {
-        const char* value = std::getenv(name);
+        const char* value = setting(name);
         if (value && !FitsHeaderLine(value)) {
             const std::string line = std::string("RankingServerで、") + name + "に制御文字があるため、ランキングの設定を使いません。";
             CErrorLog::Write(line);
@@ -33,24 +34,22 @@ RankingServer ReadRankingServer() {
         s.host.clear();
         return s;
     }
-    const char* host = std::getenv("TOLVERNQUIST_RANKING_HOST");
+    const char* host = setting("TOLVERNQUIST_RANKING_HOST");
     s.host = host && *host ? host : kDefaultHost;
-    if (const char* port = std::getenv("TOLVERNQUIST_RANKING_PORT")) {
+    if (const char* port = setting("TOLVERNQUIST_RANKING_PORT")) {
         char* end = nullptr;
         long p = std::strtol(port, &end, 10);
         if (end != port && *end == '\0' && p > 0 && p < 65536) s.port = static_cast<int>(p);
     }
-    const char* url = std::getenv("TOLVERNQUIST_RANKING_URL");
-    s.resultsUrl = url && *url ? url : "http://" + s.host + "/servlet/hoge";
+    const char* url = setting("TOLVERNQUIST_RANKING_URL");
+    // The page lies on the server the ranking goes to, port and all.
+    const std::string port = s.port == 80 ? std::string() : ":" + std::to_string(s.port);
+    s.resultsUrl = url && *url ? url : "http://" + s.host + port + "/servlet/hoge";
     return s;
 }
 
-namespace {
-int g_startupError = 0;
-}  // namespace
-
 const RankingServer& GetRankingServer() {
-    if (!Slot()) Slot() = ReadRankingServer();
+    if (!Slot()) Slot() = RankingServerFrom([](const char* name) { return std::getenv(name); });
     return *Slot();
 }
 

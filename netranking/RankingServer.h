@@ -4,6 +4,7 @@
 // TOLVERNQUIST_RANKING_URL set them, and a name that can never resolve stands
 // in until someone runs a server.
 #pragma once
+#include <functional>
 #include <string>
 
 struct RankingServer {
@@ -18,8 +19,9 @@ struct RankingServer {
 
 // The settings in force (read from the environment once).
 const RankingServer& GetRankingServer();
-// The settings as the environment gives them now, refused ones reported.
-RankingServer ReadRankingServer();
+// The settings as setting(name) gives them (null: not set); a refused one
+// is reported in the error log and the debug window.
+RankingServer RankingServerFrom(const std::function<const char*(const char*)>& setting);
 // Replaces the settings for the rest of the run (tests point them at loopback).
 void SetRankingServer(const RankingServer& server);
 

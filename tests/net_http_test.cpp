@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -165,7 +166,7 @@ TEST(NetHttp, HeaderValuesWithControlCharactersAreNotSent) {
     ExpectNothingCameBefore(server);
 }
 
-// Settings from the environment that hold a control character are refused
+// Settings that hold a control character are refused
 // with a line, and the upload fails without a connection, as for an
 // address that goes nowhere.
 TEST(NetHttp, RankingSettingsWithControlCharactersAreRefused) {
@@ -183,16 +184,19 @@ TEST(NetHttp, RankingSettingsWithControlCharactersAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
-        setenv("TOLVERNQUIST_RANKING_HOST", "127.0.0.1", 1);
-        setenv("TOLVERNQUIST_RANKING_PORT", port.c_str(), 1);
-        unsetenv("TOLVERNQUIST_RANKING_URL");
-        const RankingServer good = ReadRankingServer();
+        std::map<std::string, std::string> settings = {{"TOLVERNQUIST_RANKING_HOST", "127.0.0.1"},
+                                                       {"TOLVERNQUIST_RANKING_PORT", port}};
+        auto from = [&](const char* name) -> const char* {
+            auto it = settings.find(name);
+            return it == settings.end() ? nullptr : it->second.c_str();
+        };
+        const RankingServer good = RankingServerFrom(from);
         EXPECT_FALSE(good.refused);
         EXPECT_EQ(good.port, server.Port());
-        setenv(c.variable, c.value.c_str(), 1);
+        settings[c.variable] = c.value;
         std::vector<std::string> logged;
         CErrorLog::SetObserver([&](const std::string& line) { logged.push_back(line); });
-        const RankingServer bad = ReadRankingServer();
+        const RankingServer bad = RankingServerFrom(from);
         CErrorLog::SetObserver(nullptr);
         EXPECT_TRUE(bad.refused);
         EXPECT_TRUE(bad.host.empty());
@@ -211,7 +215,6 @@ TEST(NetHttp, RankingSettingsWithControlCharactersAreRefused) {
         ASSERT_EQ(b->MessageBoxes().size(), 1u);
         EXPECT_EQ(b->MessageBoxes()[0].caption, "ランキング登録失敗");
     }
-    for (const char* v : {"TOLVERNQUIST_RANKING_HOST", "TOLVERNQUIST_RANKING_PORT", "TOLVERNQUIST_RANKING_URL"}) unsetenv(v);
     SetRankingServer(
         RankingServer{"ranking.tolvernquist.invalid", 80, "http://ranking.tolvernquist.invalid/servlet/hoge"});
     ExpectNothingCameBefore(server);
