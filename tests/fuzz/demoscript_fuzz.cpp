@@ -100,9 +100,10 @@ void WriteScript(const char* path, const uint8_t* data, size_t size) {
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-// Steps until the script is done: every step reads at least one line or
-// clears a wait that has passed, so lines * 2 + a few steps suffice unless
-// a long wait is still pending.
+// Steps until the script is done: every step that does not find a wait
+// reads at least one line (or clears a wait that has passed), so lines * 2 +
+// a few of them suffice; the steps spent in waits are counted apart, and a
+// script may still be waiting once they run out (ten minutes of waits).
 template <class Scene>
 void Play(World& w, Scene& scene, size_t size, bool (*done)(Scene&)) {
     scene.m_lpApp = w.app;
@@ -110,8 +111,12 @@ void Play(World& w, Scene& scene, size_t size, bool (*done)(Scene&)) {
     scene.OnInit();
     scene.OnDraw(&w.plane);
     w.Advance(50000);
-    size_t limit = 2 * (size / 2 + 2) + 4;
-    for (size_t i = 0; i < limit && !done(scene); ++i) {
+    const size_t limit = 2 * (size / 2 + 2) + 4, waitLimit = 400;
+    size_t reading = 0, waiting = 0;
+    while (reading < limit && !done(scene)) {
+        const bool waited = scene.IsWaiting();
+        if (waited && waiting == waitLimit) break;
+        ++(waited ? waiting : reading);
         w.Advance(1500000);
         scene.StepScript();
     }
