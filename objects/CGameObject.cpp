@@ -2,6 +2,7 @@
 
 #include "CAppMain.h"
 #include "CErrorLog.h"
+#include "HitGrid.h"
 
 std::map<int, CGameObject*> ObjectIdMap;
 int CGameObject::s_nLastID = 0;
@@ -31,6 +32,7 @@ void CGameObject::SetPos(int x, int y) {
     m_nBaseY = y;
     m_nX = x + m_nOffsetX;
     m_nY = y + m_nOffsetY;
+    HitGrid::Touch(this);
 }
 
 void CGameObject::SetOffset(int ox, int oy) {
@@ -38,6 +40,12 @@ void CGameObject::SetOffset(int ox, int oy) {
     m_nOffsetY = oy;
     m_nX = m_nBaseX + ox;
     m_nY = m_nBaseY + oy;
+    HitGrid::Touch(this);
+}
+
+void CGameObject::SetDirection(int nNo) {
+    CDrawable::SetDirection(nNo);
+    HitGrid::Touch(this);
 }
 
 void CGameObject::SetSprite(int nSpriteLoader) {
@@ -142,10 +150,12 @@ void CGameObject::DrawObjects(int nLayer) {
 }
 
 void CGameObject::MoveObjects() {
+    HitGrid::Pass pass;
     const auto& set = GetLiveSet();
     for (auto it = set.begin(); it != set.end(); ++it) {
         CGameObject* obj = AsGameObject(*it);
         if (!obj->m_bAlive || obj->m_nState != eState_Active) continue;
+        HitGrid::Moving(obj);
         obj->OnMove();
         obj->m_bMoved = 1;
     }

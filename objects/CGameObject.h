@@ -64,6 +64,8 @@ public:
     void SetPos(int x, int y);
     void SetPosXY(int x, int y) { SetPos(x, y); }
     void SetOffset(int ox, int oy);
+    // The drawable's pose, whose frame size is the default hit rectangle's.
+    void SetDirection(int nNo);
     void GetBasePos(int* x, int* y) const {
         if (x) *x = m_nBaseX;
         if (y) *y = m_nBaseY;
