@@ -102,18 +102,17 @@ bool CGameObject::IsOutY() { return m_nY + m_nHeight < 0 || m_nY > 480; }
 // in the same pass exactly when they lie above the object being handled.
 
 void CGameObject::WakeNewObjects() {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (obj->m_bAlive && obj->m_nState == eState_None) obj->m_nState = eState_Wait;
-    }
+    // The state first: it sits on the line this walk reads anyway.
+    ForEachLive([](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (obj->m_nState == eState_None && obj->m_bAlive) obj->m_nState = eState_Wait;
+    }, [](const CManagedObject* m) { __builtin_prefetch(&AsGameObject(m)->m_nState); });
 }
 
 void CGameObject::UpdateObjectStates() {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!obj->m_bAlive) continue;
+    ForEachLive([](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (!obj->m_bAlive) return;
         switch (obj->m_nState) {
         case eState_Start:
             obj->OnStart();
@@ -133,30 +132,31 @@ void CGameObject::UpdateObjectStates() {
             break;
         default: break;
         }
-    }
+    });
 }
 
 void CGameObject::DrawObjects(int nLayer) {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!obj->m_bAlive || !obj->m_bVisible || !obj->m_bMoved || obj->m_nLayer != nLayer) continue;
-        if (obj->m_nState < eState_Start || obj->m_nState > eState_Dying) continue;
+    // Seven walks a frame, each drawing one layer: the layer is asked first,
+    // so that the objects of the other six cost one look at one line.
+    ForEachLive([nLayer](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (obj->m_nLayer != nLayer || !obj->m_bMoved || obj->m_nState < eState_Start || obj->m_nState > eState_Dying)
+            return;
+        if (!obj->m_bAlive || !obj->m_bVisible) return;
         obj->OnDraw();
         // A hit flash lasts exactly one drawn frame.
         obj->m_bSolidColor = 0;
         obj->m_nColor = 0xFFFFFF;
-    }
+    }, [](const CManagedObject* m) { __builtin_prefetch(&AsGameObject(m)->m_nLayer); });
 }
 
 void CGameObject::MoveObjects() {
     HitGrid::Pass pass;
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!obj->m_bAlive || obj->m_nState != eState_Active) continue;
+    ForEachLive([](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (!obj->m_bAlive || obj->m_nState != eState_Active) return;
         HitGrid::Moving(obj);
         obj->OnMove();
         obj->m_bMoved = 1;
-    }
+    });
 }

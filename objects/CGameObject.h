@@ -105,3 +105,4 @@ public:
 
 // Every member of the kit's live-object set is a game object.
 inline CGameObject* AsGameObject(CManagedObject* m) { return static_cast<CGameObject*>(m); }
+inline const CGameObject* AsGameObject(const CManagedObject* m) { return static_cast<const CGameObject*>(m); }
