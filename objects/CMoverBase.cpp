@@ -6,8 +6,6 @@
 #include <cstdlib>
 
 #include "CAppMain.h"
-#include "CObjectBullet.h"
-#include "CObjectEnemy.h"
 #include "CPlayerBase.h"
 #include "CosTable.h"
 #include "HitGrid.h"
