@@ -17,8 +17,11 @@
 // pass a mover's rectangle changes when it moves itself (every mover below
 // the one whose move is running has had its move, see Moving), when anything
 // places it or changes its pose (SetPos, SetOffset, SetDirection report it
-// here) and when a hit handler acts on it (the hit test reports the struck
-// object); each such mover is binned again before the next test looks.
+// here), when a hit handler acts on it (the hit test reports the struck
+// object) and when it is made; each such mover is binned again before the
+// next test looks. During a pass, code that writes another mover's position
+// or size fields itself, rather than through those operations, must report
+// it with Touch; nothing in the game does.
 #pragma once
 #include <cstddef>
 #include <cstdint>
