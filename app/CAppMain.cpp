@@ -107,7 +107,16 @@ void CAppMain::MainLoop() {
     const char* pointerFile = "data/images/pointer.bmp";
     int rc = pointer->Load(pointerFile, 0);
     if (rc != 0) {
-        DebugPrintf("CAppMainで、%sの読み込みに失敗しました。:%d", pointerFile, rc);
+        const std::string line =
+            std::string("CAppMainで、") + pointerFile + "の読み込みに失敗しました。:" + std::to_string(rc);
+        DebugPrintf("%s", line.c_str());
+        // Started from another folder (cd build && ./tolvernquist) the game
+        // finds none of its files: the player learns where it looked and where
+        // it has to be started, on stderr and, over the window, in a box.
+        const std::string where = "Tolvernquist looked for data/ in " + GetBaseDirectory() +
+                                  "; start it from the folder that holds data/ (bash scripts/play.sh does that).";
+        DebugPrintf("%s", where.c_str());
+        ShowMessageBox("Tolvernquist", line + "\n" + where);
         return;
     }
     m_CursorLayer.SetPlane(pointer, 1, 1);

@@ -3,6 +3,7 @@
 #include "CAppMain.h"
 #include "CInstanceGuard.h"
 #include "Platform.h"
+#include "StopRequest.h"
 #include "resource.h"
 
 int CGameApp::OnBeforeCreate(CWindowOption& option) {
@@ -22,6 +23,9 @@ void CGameApp::OnRun() {
 }
 
 int GameMain(int argc, char** argv, const std::string& guardPath) {
+    // A logout, a kill or Ctrl+C ends the run like the menu's exit, so the
+    // ranking is saved and the guard's files go; it outlives the guard.
+    kit::StopSignalScope stopSignals;
     StoreWinMainArgs(argc, argv);
     CInstanceGuard guard(guardPath);
     if (guard.IsOnlyInstance()) {

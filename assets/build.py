@@ -29,12 +29,12 @@ except ImportError:
 
 sys.path.insert(0, HERE)
 
-TOOLS = ["rsvg-convert", "convert", "fluidsynth", "oggenc", "sox", "espeak-ng"]
+TOOLS = ["rsvg-convert", "fluidsynth", "oggenc", "oggdec", "sox", "espeak-ng"]
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 MODULES = ["art.hud", "art.player", "art.bosses", "art.backgrounds", "art.screens",
            "art.ranking", "sound.effects", "sound.voices", "music.scores", "demo.scripts",
            "interface"]
-COMMON = ["lib/gfx.py", "lib/audio.py", "lib/shapes.py", "build.py"]
+COMMON = ["lib/gfx.py", "lib/audio.py", "lib/loudness.py", "lib/shapes.py", "build.py"]
 
 
 def file_hash(h, rel):

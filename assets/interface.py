@@ -43,7 +43,7 @@ STAGE_NOTES = ["boss warning", "boss attack", "boss attack", "boss special attac
 
 
 def sounds():
-    e = [(effects.se_path(n), "SE " + d) for n, _, d in effects.EFFECTS]
+    e = [(effects.se_path(n), "SE " + d) for n, _, _, d in effects.EFFECTS]
     for i, (name, speaker, _) in enumerate(voices.COMMON):
         n = 14 + i
         e.append((voices.common_path(name), COMMON_NOTES.get(n, "demo scenes" if n >= 34 else "spare") +

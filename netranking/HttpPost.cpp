@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "StopRequest.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -44,14 +46,16 @@ struct ExchangeScope {
     ~ExchangeScope() { t_inExchange = false; }
 };
 
-// Waits until the socket is ready for events; false once the deadline has passed.
+// Waits until the socket is ready for events; false once the deadline has
+// passed, or as soon as the program is asked to end (the exchange is given up).
 bool WaitFor(int socket, short events, Clock::time_point deadline) {
     for (;;) {
+        if (kit::StopRequested()) return false;
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        pollfd p{socket, events, 0};
-        int r = poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
-        if (r > 0) return true;
+        pollfd p[2] = {{socket, events, 0}, {kit::StopRequestFd(), POLLIN, 0}};
+        int r = poll(p, p[1].fd >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 60000)));
+        if (r > 0 && p[0].revents) return true;
         if (r < 0 && errno != EINTR) return false;
     }
 }
@@ -81,7 +85,11 @@ int BoundedLookup(Work work, Clock::time_point deadline) {
         return 0;
     }
     std::unique_lock<std::mutex> guard(state->lock);
-    if (!state->done.wait_until(guard, deadline, [&] { return state->finished; })) return 0;
+    // In slices, so that a request to end the program is heard meanwhile.
+    while (!state->finished) {
+        if (kit::StopRequested() || Clock::now() >= deadline) return 0;
+        state->done.wait_until(guard, std::min(deadline, Clock::now() + std::chrono::milliseconds(20)));
+    }
     return state->result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "CAppMain.h"
 #include "CApplication.h"
+#include "Platform.h"
 #include "RankingServer.h"
 #include "ShellOpen.h"
 #include "resource.h"
@@ -65,7 +66,12 @@ intptr_t NetRankingDlgProc(kit::CDialog* dialog, uint32_t message, uintptr_t wPa
                 return 1;
             }
             if (id == IDC_RANKING_LINK) {
-                if (code == kStnClicked) kit::ShellOpenUrl(GetRankingServer().resultsUrl);
+                // Where the desktop cannot open it the user is told, with the
+                // address to open by hand.
+                const std::string& url = GetRankingServer().resultsUrl;
+                if (code == kStnClicked && !kit::ShellOpenUrl(url)) {
+                    ShowMessageBox("ネットランキング", "ブラウザでページを開けませんでした。\n" + url);
+                }
                 return 1;
             }
             return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace {
 const char kDefaultHost[] = "ranking.tolvernquist.invalid";
@@ -11,25 +12,27 @@ std::optional<RankingServer>& Slot() {
     return server;
 }
 
-RankingServer FromEnvironment() {
+int g_startupError = 0;
+}  // namespace
+
+RankingServer RankingServerFrom(const std::function<const char*(const char*)>& setting) {
     RankingServer s;
-    const char* host = std::getenv("TOLVERNQUIST_RANKING_HOST");
+    const char* host = setting("TOLVERNQUIST_RANKING_HOST");
     s.host = host && *host ? host : kDefaultHost;
-    if (const char* port = std::getenv("TOLVERNQUIST_RANKING_PORT")) {
+    if (const char* port = setting("TOLVERNQUIST_RANKING_PORT")) {
         char* end = nullptr;
         long p = std::strtol(port, &end, 10);
         if (end != port && *end == '\0' && p > 0 && p < 65536) s.port = static_cast<int>(p);
     }
-    const char* url = std::getenv("TOLVERNQUIST_RANKING_URL");
-    s.resultsUrl = url && *url ? url : "http://" + s.host + "/servlet/hoge";
+    const char* url = setting("TOLVERNQUIST_RANKING_URL");
+    // The page lies on the server the ranking goes to, port and all.
+    const std::string port = s.port == 80 ? std::string() : ":" + std::to_string(s.port);
+    s.resultsUrl = url && *url ? url : "http://" + s.host + port + "/servlet/hoge";
     return s;
 }
 
-int g_startupError = 0;
-}  // namespace
-
 const RankingServer& GetRankingServer() {
-    if (!Slot()) Slot() = FromEnvironment();
+    if (!Slot()) Slot() = RankingServerFrom([](const char* name) { return std::getenv(name); });
     return *Slot();
 }
 

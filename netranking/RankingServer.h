@@ -4,6 +4,7 @@
 // TOLVERNQUIST_RANKING_URL set them, and a name that can never resolve stands
 // in until someone runs a server.
 #pragma once
+#include <functional>
 #include <string>
 
 struct RankingServer {
@@ -14,6 +15,8 @@ struct RankingServer {
 
 // The settings in force (read from the environment once).
 const RankingServer& GetRankingServer();
+// The settings as setting(name) gives them (null: not set).
+RankingServer RankingServerFrom(const std::function<const char*(const char*)>& setting);
 // Replaces the settings for the rest of the run (tests point them at loopback).
 void SetRankingServer(const RankingServer& server);
 

@@ -13,7 +13,8 @@ ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1 || exit 0
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTOLV_FUZZ=ON -DTOLV_DATA=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
   -DCMAKE_C_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+. scripts/progress.sh
+build_with_progress build-fuzz -j"$(nproc)"
 pass=0; fail=0
 for t in tests/fuzz/*_fuzz.cpp; do
   name=$(basename "$t" .cpp)

@@ -1,13 +1,18 @@
 // The menu bar, its commands and the dialogs they open, end to end on the
 // headless backend; the net-ranking dialog uploads to a server on loopback.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CAppMain.h"
 #include "CErrorLog.h"
 #include "CMyMenu.h"
+#include "HttpPost.h"
 #include "Platform.h"
 #include "RankingServer.h"
 #include "resource.h"
@@ -403,6 +408,96 @@ TEST(AppMenu, NetRankingClosesLikeCloseOnEscAndCloseBox) {
         EXPECT_TRUE(b->MessageBoxes().empty());
         EXPECT_TRUE(b->OpenedUrls().empty());
     }
+}
+
+TEST(AppMenu, OptionsDialogWorksFromTheKeys) {
+    using kit::DialogKey;
+    test::TempDir dir("optionkeys");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat", SaveDataWithNames({}, 3, 0));
+    int focusAtOpen = -1;
+    HeadlessBackend* b = RunCommand(CMyMenu::kSystemOption, {}, [&](HeadlessBackend& hb) {
+        hb.QueueDialog({[&](kit::CDialog& d) { focusAtOpen = d.Controls()[static_cast<size_t>(d.Focus())].tmpl.id; },
+                        // The drive list dropped, two items down, chosen.
+                        HeadlessBackend::PressKey(DialogKey::OpenList), HeadlessBackend::PressKey(DialogKey::Down),
+                        HeadlessBackend::PressKey(DialogKey::Down), HeadlessBackend::PressKey(DialogKey::Enter),
+                        // On to the radio buttons, the other one checked, OK.
+                        HeadlessBackend::PressKey(DialogKey::Tab), HeadlessBackend::PressKey(DialogKey::Down),
+                        HeadlessBackend::PressKey(DialogKey::Enter)});
+    });
+    ASSERT_EQ(b->Dialogs().size(), 1u);
+    EXPECT_EQ(focusAtOpen, 1019);
+    EXPECT_EQ(b->Dialogs()[0].result, 1);
+    std::string saved = test::ReadFile("savedata.dat");
+    ASSERT_GE(saved.size(), 33u);
+    EXPECT_EQ(IntAt(saved, saved.size() - 33), 5);
+    EXPECT_EQ(IntAt(saved, saved.size() - 4), 1);
+}
+
+TEST(AppMenu, TheLinkIsTheAddressTheSettingsGive) {
+    struct Case {
+        std::map<std::string, std::string> settings;
+        std::string url;
+    } cases[] = {
+        {{}, "http://ranking.tolvernquist.invalid/servlet/hoge"},
+        {{{"TOLVERNQUIST_RANKING_HOST", "r.example"}, {"TOLVERNQUIST_RANKING_PORT", "8080"}},
+         "http://r.example:8080/servlet/hoge"},
+        {{{"TOLVERNQUIST_RANKING_HOST", "r.example"}, {"TOLVERNQUIST_RANKING_PORT", "80"}}, "http://r.example/servlet/hoge"},
+        {{{"TOLVERNQUIST_RANKING_PORT", "8o"}}, "http://ranking.tolvernquist.invalid/servlet/hoge"},
+        {{{"TOLVERNQUIST_RANKING_PORT", "8080"}, {"TOLVERNQUIST_RANKING_URL", "https://page.example:8443/r?x=1"}},
+         "https://page.example:8443/r?x=1"},
+    };
+    for (const Case& c : cases) {
+        RankingServer s = RankingServerFrom([&](const char* name) -> const char* {
+            auto it = c.settings.find(name);
+            return it == c.settings.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(s.resultsUrl, c.url);
+    }
+}
+
+TEST(AppMenu, AnOpenerThatFailsSaysSoInABox) {
+    test::TempDir dir("netopenfail");
+    test::WriteMinimalData();
+    HeadlessBackend* b = RunCommand(CMyMenu::kNetRanking, {}, [&](HeadlessBackend& hb) {
+        hb.SetOpenUrlFails(true);
+        hb.QueueDialog({HeadlessBackend::Click(1023), HeadlessBackend::PressEsc()});
+    });
+    ASSERT_EQ(b->OpenedUrls().size(), 1u);
+    ASSERT_EQ(b->MessageBoxes().size(), 1u);
+    EXPECT_EQ(b->MessageBoxes()[0].caption, "ネットランキング");
+    EXPECT_EQ(b->MessageBoxes()[0].text,
+              "ブラウザでページを開けませんでした。\nhttp://ranking.tolvernquist.invalid/servlet/hoge");
+    ASSERT_EQ(b->Dialogs().size(), 1u);
+    EXPECT_EQ(b->Dialogs()[0].result, 2) << "the dialog stays open until it is closed";
+}
+
+// The system asks the program to end while an upload waits on a server that
+// never answers: the upload is given up, nobody is asked anything, and the
+// run ends in order. Were the upload waited out, the run would last the
+// exchange's whole (here very long) limit.
+TEST(AppMenu, AStopRequestAbandonsAnUpload) {
+    test::TempDir dir("netstop");
+    test::WriteMinimalData();
+    test::LoopbackServer server(test::LoopbackServer::Mode::Silent);
+    ServerSetting setting(server.Port());
+    SetHttpTimeLimit(10 * 60 * 1000);
+    std::thread asker([&] {
+        for (int i = 0; i < 60 && !server.WaitForRequests(1); ++i) {
+        }
+        kill(getpid(), SIGTERM);
+    });
+    HeadlessBackend* b = RunCommand(CMyMenu::kNetRanking, {}, [&](HeadlessBackend& hb) {
+        hb.QueueDialog({HeadlessBackend::Click(1), HeadlessBackend::Click(1)});
+    }, 100);
+    asker.join();
+    SetHttpTimeLimit(0);
+    EXPECT_EQ(b->PumpedFrames(), 3u);
+    EXPECT_TRUE(b->MessageBoxes().empty());
+    ASSERT_EQ(b->Dialogs().size(), 1u);
+    EXPECT_EQ(b->Dialogs()[0].result, 2);
+    EXPECT_EQ(server.Requests().size(), 1u) << "the second press never came";
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The program end to end on the headless backend: start-up, the frame loop,
 // the ways it ends, and what it leaves in savedata.dat.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
 
 #include "CAppMain.h"
 #include "CManagedObject.h"
@@ -47,6 +50,8 @@ TEST(AppShell, FlagAIsSetAtEveryStartAndPostedVersionIsZeroed) {
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
+// Started from a folder without data/: the load-failure line first, as it
+// stands, then where the game looked and where it runs from, both also in a box.
 TEST(AppShell, MissingPointerEndsAtOnceButStillSaves) {
     test::TempDir dir("nopointer");
     std::vector<std::string> debug;
@@ -54,9 +59,14 @@ TEST(AppShell, MissingPointerEndsAtOnceButStillSaves) {
     kit::HeadlessBackend* b = RunGame(RunOptions{});
     SetDebugObserver(nullptr);
     EXPECT_EQ(b->PumpedFrames(), 0u);
-    ASSERT_EQ(debug.size(), 1u);
-    EXPECT_EQ(debug[0], "CAppMainで、data/images/pointer.bmpの読み込みに失敗しました。:1");
-    EXPECT_TRUE(b->MessageBoxes().empty());
+    const std::string failure = "CAppMainで、data/images/pointer.bmpの読み込みに失敗しました。:1";
+    const std::string where = "Tolvernquist looked for data/ in " + std::filesystem::current_path().string() +
+                              "; start it from the folder that holds data/ (bash scripts/play.sh does that).";
+    ASSERT_EQ(debug.size(), 2u);
+    EXPECT_EQ(debug[0], failure);
+    EXPECT_EQ(debug[1], where);
+    ASSERT_EQ(b->MessageBoxes().size(), 1u);
+    EXPECT_EQ(b->MessageBoxes()[0].text, failure + "\n" + where);
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
@@ -183,4 +193,56 @@ TEST(AppShell, AGameEndedInsideAStageLeavesNoObjectsBehind) {
     RunGame(o);
     EXPECT_GT(during, 0u);
     EXPECT_EQ(CManagedObject::LiveCount(), 0u);
+}
+
+// SIGTERM (a logout), SIGINT (Ctrl+C) and SIGHUP (the session gone) end the
+// run the orderly way wherever it stands: in the frame loop, the loop ends
+// at its next pump; in a dialog, the dialog ends as its close box ends it and
+// the loop ends behind it; a box asked meanwhile answers as Esc would without
+// waiting for anyone. The save is written either way.
+TEST(AppShell, StopSignalsEndTheRunInOrder) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        for (bool inDialog : {false, true}) {
+            test::TempDir dir("stopsignal");
+            test::WriteMinimalData();
+            int boxAnswer = 0;
+            RunOptions o;
+            o.maxFrames = 40;
+            o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+                if (f != 5) return;
+                if (!inDialog) {
+                    raise(sig);
+                    return;
+                }
+                b.QueueDialog({[&](kit::CDialog&) {
+                                   raise(sig);
+                                   boxAnswer = ShowMessageBox("終了確認", "?", kit::kMbYesNo);
+                               },
+                               kit::HeadlessBackend::Click(1)});
+                b.PostCommand(CMyMenu::kVersion);
+            };
+            kit::HeadlessBackend* b = RunGame(o);
+            const std::string what = std::to_string(sig) + (inDialog ? " in the dialog" : " in the frame loop");
+            EXPECT_EQ(b->PumpedFrames(), 5u) << what;
+            EXPECT_EQ(b->PresentedFrames(), 4u) << what;
+            EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData()) << what;
+            EXPECT_FALSE(b->WindowOpen()) << what;
+            if (inDialog) {
+                ASSERT_EQ(b->Dialogs().size(), 1u) << what;
+                EXPECT_EQ(b->Dialogs()[0].result, kit::kIdCancel) << what;
+                EXPECT_EQ(boxAnswer, kit::kIdNo) << what;
+                EXPECT_TRUE(b->MessageBoxes().empty()) << what;
+            }
+        }
+    }
+    // Outside a run the signals are the system's again: the scope put back
+    // what it found, and a new run starts with no request pending.
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    test::TempDir dir("afterstop");
+    test::WriteMinimalData();
+    RunOptions o;
+    o.maxFrames = 6;
+    EXPECT_EQ(RunGame(o)->PumpedFrames(), 6u);
 }

@@ -3,9 +3,12 @@
 // with fixture scripts beside the real game's data, and the real scripts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "DemoScript.h"
 #include "Platform.h"
 #include "support/GameHarness.h"
+#include "support/StageData.h"
 
 namespace fs = std::filesystem;
 
@@ -736,6 +740,146 @@ TEST_F(DemoScenes, RealEndingPlaysAt15FpsAndFadesIntoTheTitle) {
     EXPECT_EQ(samples[title - 1].brightness, 26);
     EXPECT_FALSE(samples[title].transition);
     EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// ---- the real scripts read against their pictures ------------------------
+
+// WCAG relative luminance of a 0xRRGGBB pixel.
+double Luminance(uint32_t rgb) {
+    auto lin = [](uint32_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(rgb >> 16 & 255) + 0.7152 * lin(rgb >> 8 & 255) + 0.0722 * lin(rgb & 255);
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The script with every text line emptied: the same steps, pushes and
+// pictures, with nothing written over them.
+std::string WithoutText(const std::string& script, DemoDialect dialect) {
+    std::string out;
+    size_t at = 0;
+    while (at < script.size()) {
+        size_t end = script.find("\r\n", at);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(at, end - at);
+        char buf[kDemoLineBuffer] = {};
+        line.copy(buf, sizeof buf - 1);
+        DemoCommand c;
+        ParseDemoLine(buf, dialect, c);
+        out += (c.op == DemoOp::Text ? std::string() : line) + "\r\n";
+        at = end + 2;
+    }
+    return out;
+}
+
+// Where the demo scene drew each of its text lines in the frame presented
+// last: the entries keep their place on screen, a pixel higher each frame.
+struct TextBox {
+    KitRect rect;
+    std::string text;
+};
+template <class T>
+std::vector<TextBox> TextBoxes(bool centred) {
+    std::vector<TextBox> boxes;
+    T* d = Scene<T>();
+    if (!d) return boxes;
+    for (int k = 0; k < 32; ++k) {
+        CTextPlane& e = d->GetRingEntry((d->GetOldestIndex() + k) % 32);
+        int w = 0, h = 0;
+        e.GetSize(w, h);
+        if (w <= 0 || h <= 0) continue;
+        const int x = centred ? (640 - w) / 2 : 16, y = d->GetRingTopY() + 1 + 28 * k;
+        boxes.push_back({{x, y, x + w, y + h}, e.GetFont()->GetText()});
+    }
+    return boxes;
+}
+
+TEST_F(DemoScenes, EveryLineOfTheRealScriptsReadsAgainstWhatIsBehindIt) {
+    // A line is fully shown between the raster's fading rows (from row 65
+    // down to row 415). Wherever the scripts' lines stand there, every
+    // pixel their glyphs cover whole must stand out by WCAG's 4.5 : 1 from
+    // what the same frame shows without the text.
+    constexpr int kFirstRow = 65, kLastRow = 415, kEvery = 4;
+    const uint32_t text = test::AsShown(0xDCDCDC);
+    struct Case {
+        const char* file;
+        int scene;
+        DemoDialect dialect;
+    } cases[] = {{"opening.txt", 1, DemoDialect::Opening}, {"ending.txt", 11, DemoDialect::Ending}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string script = test::ReadFile(std::string(TOLV_DATA_DIR) + "/demo/" + c.file);
+        ASSERT_FALSE(script.empty());
+        UseFixtureScripts();
+        const bool ending = c.scene == 11;
+        // Each run ends once the scene has been left.
+        bool shown = false;
+        auto over = [&](kit::HeadlessBackend& b) {
+            if (SceneNumber() == c.scene) return !(shown = true);
+            if (shown) b.RequestClose();
+            return true;
+        };
+        // The frames with the text: which line covers which pixel whole.
+        std::vector<std::string> lines;
+        std::map<std::string, int> lineOf;
+        std::map<uint64_t, std::vector<std::pair<int, uint32_t>>> glyphs;
+        test::WriteFile("data/demo/" + std::string(c.file), script);
+        Run(6000, [&](kit::HeadlessBackend& b, uint64_t f) {
+            if (over(b) || (f - 1) % kEvery) return;
+            auto& at = glyphs[f - 1];
+            const std::vector<uint32_t>& fr = b.LastFrame();
+            for (const TextBox& t : ending ? TextBoxes<CSceneEdDemo>(false) : TextBoxes<CSeneDemo>(true)) {
+                auto [it, added] = lineOf.emplace(t.text, static_cast<int>(lines.size()));
+                if (added) lines.push_back(t.text);
+                const KitRect& r = t.rect;
+                for (int y = std::max(r.top, kFirstRow); y < std::min(r.bottom, kLastRow + 1); ++y)
+                    for (int x = std::max(r.left, 0); x < std::min(r.right, 640); ++x)
+                        if (fr[y * 640 + x] == text) at.emplace_back(it->second, static_cast<uint32_t>(y * 640 + x));
+            }
+        }, ending, 0);
+        // The same frames without it: each line's worst pixel.
+        test::WriteFile("data/demo/" + std::string(c.file), WithoutText(script, c.dialect));
+        std::vector<double> worst(lines.size(), 100.0);
+        std::vector<std::string> where(lines.size());
+        std::vector<size_t> checked(lines.size(), 0);
+        shown = false;
+        Run(6000, [&](kit::HeadlessBackend& b, uint64_t f) {
+            if (over(b)) return;
+            auto it = glyphs.find(f - 1);
+            if (it == glyphs.end()) return;
+            const std::vector<uint32_t>& fr = b.LastFrame();
+            bool saved = false;
+            for (auto [line, i] : it->second) {
+                if (fr[i] == text) continue;  // the picture's own pixel, not a glyph's
+                ++checked[line];
+                const double r = Contrast(text, fr[i]);
+                if (r >= worst[line]) continue;
+                worst[line] = r;
+                std::ostringstream m;
+                m << "frame " << f - 1 << " (" << i % 640 << ", " << i / 640 << ") over 0x" << std::hex << fr[i];
+                where[line] = m.str();
+                if (r < 4.5 && !saved) {
+                    saved = true;
+                    b.SaveLastFrame(std::string(TOLV_BINARY_DIR) + "/unreadable-" + c.file + ".bmp");
+                }
+            }
+        }, ending, 0);
+        size_t total = 0;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            total += checked[l];
+            std::printf("%-12s %6.2f : 1  %s\n", c.file, worst[l], lines[l].c_str());
+            EXPECT_GE(worst[l], 4.5) << lines[l] << ": " << where[l];
+        }
+        // The text was found: lines and the glyph pixels they cover.
+        EXPECT_GT(lines.size(), 10u);
+        EXPECT_GT(total, 100000u);
+        fs::remove_all("data");
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import
-start_game "$game" 231 270 "$src/data"
+start_game "$game" "$src/data"
 sleep 1
 
 click 290 10   # バージョン

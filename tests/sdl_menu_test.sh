@@ -8,7 +8,7 @@ set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import
-start_game "$game" 191 230
+start_game "$game"
 sleep 1
 click 25 10    # 終了
 until_box shown || fail "no question box after 終了"

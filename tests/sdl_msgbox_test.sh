@@ -8,7 +8,7 @@ game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
 need_tools Xvfb xdotool import python3
 [ -d "$src/data/interface" ] || { echo "skipped: the game's data has not been built"; exit 77; }
-start_game "$game" 231 250 "$src/data"
+start_game "$game" "$src/data"
 
 # A few points of the view that tell the title from a stage.
 marks() { echo "$(pixel 20 30) $(pixel 300 30) $(pixel 120 345) $(pixel 200 345)"; }
@@ -19,18 +19,6 @@ until_title() {
     sleep 0.2
   done
   return 1
-}
-key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
-
-# What CMD prints once it has moved away from BEFORE and then held still for
-# a second (a busy machine may take a while over the change of scene).
-settled() {
-  local a b
-  for _ in $(seq 60); do
-    a=$($1); sleep 1; b=$($1)
-    [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
-  done
-  echo "$b"
 }
 # The top of the view: a stage's score line there stands still while its
 # scenery scrolls below.

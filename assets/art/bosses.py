@@ -97,21 +97,25 @@ def b1_body(d, pose, ph):
     # far arm, a shield
     s.append(path("M%g 110 L%g 200 L%g 250 L%g 200 Z" % (262 + dx, 290 + (dx and 6), 274 + dx * 0.6, 258 + dx * 0.8),
                   dark, stroke=INK, sw=3))
-    # head (part 1)
-    s.append(path("M%g 54 L%g 10 Q%g -2 %g 10 L%g 54 Z" % (134 + dx, 140 + dx, 176 + dx, 212 + dx, 214 + dx), brass, stroke=INK, sw=3))
-    s.append(rect(140 + dx, 22, 56, 14, "#200808", rx=6))
+    # head (part 1): a helmet sunk between the shoulders, so that where the
+    # boss stands it shows whole under the time display; only a dark fin
+    # rises behind the digits, and its red lamp sits below them
+    s.append(poly([(168 + dx, 50), (174 + dx, 14), (182 + dx, 14), (188 + dx, 50)], "#4a2c0c", stroke=INK, sw=2))
+    s.append(path("M%g 104 L%g 58 Q%g 40 %g 58 L%g 104 Z" % (134 + dx, 138 + dx, 176 + dx, 214 + dx, 218 + dx), brass,
+                  stroke=INK, sw=3))
+    s.append(circle(178 + dx, 50, 6, "#ff3020" if pose != 2 else "#ffffff", stroke=INK, sw=2))
+    s.append(rect(140 + dx, 66, 56, 14, "#200808", rx=6))
     eye = "#ff4030" if pose != 2 else "#ffffff"
-    s.append(rect(144 + dx, 25, 28 + 6 * ph, 8, eye, rx=4))
-    s.append(path("M%g 0 L%g -12" % (176 + dx, 176 + dx), "none", stroke=steel, sw=4))
-    s.append(path("M%g 56 L%g 90" % (176 + dx, 176 + dx), "none", stroke="#3a2008", sw=20))
+    s.append(rect(144 + dx, 69, 28 + 6 * ph, 8, eye, rx=4))
+    s.append(rivets(146 + dx, 94, 206 + dx, 94, 15, 1.6))
     if pose == 1:
         for k in range(3):
             s.append(rect(140 + dx, 196 + k * 12, 80, 5, "#ffb040", rx=2))
-        s.append(rect(140 + dx, 22, 56, 14, "#ffe080", rx=6, extra='opacity="0.9"'))
-        s.append(rect(144 + dx, 25, 48, 8, "#ffffff", rx=4))
+        s.append(rect(140 + dx, 66, 56, 14, "#ffe080", rx=6, extra='opacity="0.9"'))
+        s.append(rect(144 + dx, 69, 48, 8, "#ffffff", rx=4))
         for sx in (-1, 1):
             for k in range(3):
-                s.append(circle(180 + dx + sx * (74 + k * 6), 70 - k * 14 - ph * 4, 7 + k * 3, "#e8e0d8", extra='opacity="0.9"'))
+                s.append(circle(180 + dx + sx * (74 + k * 6), 84 - k * 12 - ph * 4, 7 + k * 3, "#e8e0d8", extra='opacity="0.9"'))
     if pose == 2:
         s.append(hurt_marks(d, [(110, 100, 250, 230), (120, 340, 240, 460)], 5))
     return "".join(s)
@@ -316,8 +320,9 @@ def b3_body(d, pose, ph):
             L = 150 if k % 2 == 0 else 120
             s.append(crystal(224 + math.cos(a) * L * 0.6, 150 + math.sin(a) * L * 0.45, 30, L * 0.7, fan,
                              rot=math.degrees(a) + 90))
-        s.append(witch(d, 212, 50, (130, 288, 312, 486), [((196, 120), (108, 240)), ((252, 120), (346, 240))], 1, ph))
-        s.append(path("M186 96 L262 96 L270 200 L250 290 L198 290 L178 200 Z", d.lin([(0, "#d8d0ff"), (1, "#4a3aa0")]),
+        # her head held low enough to show under the time display
+        s.append(witch(d, 212, 76, (130, 288, 312, 486), [((196, 124), (108, 240)), ((252, 124), (346, 240))], 1, ph))
+        s.append(path("M186 106 L262 106 L270 200 L250 290 L198 290 L178 200 Z", d.lin([(0, "#d8d0ff"), (1, "#4a3aa0")]),
                       stroke=INK, sw=3))
         s.append(path("M104 232 Q160 212 224 236 Q288 212 352 232 L352 268 Q288 252 224 276 Q160 252 104 268 Z",
                       d.lin([(0, "#b0a0ff"), (1, "#30206a")]), stroke=INK, sw=2.5))

@@ -118,114 +118,215 @@ def gameover_bg(d):
 
 
 # ---- demo pictures --------------------------------------------------------
+# The demo scenes write their text over these pictures, light grey with a
+# dark shadow: the opening centres each line (up to 11 characters, x 166 to
+# 474), the ending starts them at x 16 (up to 13, to x 380).  Lines rise
+# through the whole height of the screen, so each picture keeps those
+# columns to a dark, quiet sky (the text needs a luminance under about 0.12
+# behind it to stand out 4.5 : 1) and sets its subject beside them; the
+# cut-ins stand beside them too, far enough that their noise as they come in
+# stays clear of the text.
+OPENING_COLUMN = (150, 490)
+ENDING_COLUMN = (0, 396)
+
+
+def stars_beside(r, n, column, y1=480, bright=1.0):
+    """Stars over the whole sky but the text's column."""
+    s = []
+    while n > 0:
+        x, y = r.uniform(0, 640), r.uniform(0, y1)
+        a, rad = r.uniform(0.25, 0.9) * bright, r.uniform(0.5, 1.5)
+        if column[0] - 6 <= x <= column[1] + 6:
+            continue
+        s.append(circle(x, y, rad, "#ffffff", extra='opacity="%.2f"' % a))
+        n -= 1
+    return "".join(s)
+
+
+def sky_town(d, r, x0, x1, y, towers, lit="#ffd070"):
+    """A town on a floating rock: towers with pointed roofs and lit windows."""
+    rock = d.lin([(0, "#5a4868"), (1, "#140e26")])
+    w = x1 - x0
+    s = [path("M%g %g L%g %g L%g %g Q%g %g %g %g L%g %g Z" % (x0, y, x1, y, x1 - w * 0.15, y + 36, x0 + w * 0.5, y + 120,
+                                                             x0 + w * 0.2, y + 46, x0 + w * 0.05, y + 20), rock)]
+    step = w / towers
+    for k in range(towers):
+        tw = step * r.uniform(0.55, 0.8)
+        tx = x0 + k * step + (step - tw) / 2
+        th = r.uniform(40, 150)
+        s.append(rect(tx, y - th, tw, th, d.lin([(0, "#6a6a9a"), (1, "#262448")], x1=0, y1=0, x2=1, y2=0)))
+        s.append(poly([(tx - 3, y - th), (tx + tw / 2, y - th - tw * 1.2), (tx + tw + 3, y - th)], "#8a3a58"))
+        for j in range(int(th // 16)):
+            if r.uniform() < 0.55:
+                s.append(rect(tx + tw / 2 - 2, y - th + 8 + j * 16, 4, 6, lit, extra='opacity="0.9"'))
+    return "".join(s)
+
 
 def op_city(d):
-    # Tolvernquist at peace: the sky city by day
+    # Tolvernquist at dusk: the sky city's two towns on their rocks either
+    # side of the text, a bridge low between them over the cloud sea
     r = Rand(31)
-    sky = d.lin([(0, "#4a8ae0"), (0.6, "#a0d0f0"), (1, "#f0f4e0")])
-    s = [rect(0, 0, 640, 480, sky)]
-    s.append(bgs.clouds(d, r, 14, 260, 480, "#ffffff", 0.8, 10, rx=(60, 180), ry=(18, 40)))
-    base = d.lin([(0, "#d8c8a8"), (1, "#706050")])
-    s.append(path("M140 300 L500 300 L440 360 Q320 420 200 360 Z", base, stroke="#504030", sw=2))
-    for k in range(11):
-        x = 160 + k * 30
-        h = 40 + ((k * 53) % 90)
-        s.append(rect(x, 300 - h, 24, h, d.lin([(0, "#fff8e8"), (1, "#b0a088")]), stroke="#504030", sw=1.5))
-        s.append(path("M%g %g L%g %g L%g %g Z" % (x - 2, 300 - h, x + 12, 280 - h, x + 26, 300 - h), "#e06040", stroke="#504030", sw=1.5))
-    s.append(circle(320, 160, 40, "none", stroke="#ffffff", sw=2, extra='opacity="0.5"'))
-    s.append(bgs.clouds(d, r, 8, 380, 500, "#ffffff", 0.9, 12))
-    return "".join(s)
-
-
-def op_star(d):
-    # the black star rises over the city
-    r = Rand(37)
-    sky = d.lin([(0, "#0a0212"), (0.6, "#301030"), (1, "#602040")])
-    s = [rect(0, 0, 640, 480, sky), bgs.stars(r, 60, 300, 0.7)]
-    cor = d.rad([(0, "#000000"), (0.6, "#000000"), (0.7, "#ff70d0", 0.9), (1, "#400050", 0)])
-    s.append(circle(320, 170, 150, cor))
-    s.append(circle(320, 170, 90, "#000000"))
-    for k in range(12):
-        a = k * math.pi / 6
-        s.append(path("M%g %g L%g %g" % (320 + 95 * math.cos(a), 170 + 95 * math.sin(a), 320 + 150 * math.cos(a),
-                                          170 + 150 * math.sin(a)), "none", stroke="#ff90e0", sw=2, extra='opacity="0.6"'))
-    s.append(path("M120 420 L520 420 L470 470 L170 470 Z", "#1a0a18"))
-    for k in range(11):
-        x = 160 + k * 30
-        h = 30 + ((k * 53) % 70)
-        s.append(rect(x, 420 - h, 24, h, "#1a0a18"))
-    return "".join(s)
-
-
-def op_hangar(d):
-    # the hangar at dawn, the craft ready on its rail
-    sky = d.lin([(0, "#1a2040"), (1, "#3a4870")])
-    s = [rect(0, 0, 640, 480, sky)]
-    s.append(path("M0 0 L640 0 L640 80 Q320 20 0 80 Z", "#10142a"))
-    for k in range(9):
-        x = k * 80
-        s.append(rect(x, 60, 14, 380, "#141a34"))
-    s.append(rect(0, 380, 640, 100, "#0e1226"))
-    s.append(rect(0, 372, 640, 8, "#ffd060", extra='opacity="0.7"'))
-    open_ = d.lin([(0, "#ffd8a0"), (1, "#ff9050")])
-    s.append(rect(520, 120, 120, 250, open_))
-    s.append(craft_big(d, 170, 250, 3.2))
-    for k in range(10):
-        s.append(circle(40 + k * 60, 368, 4, "#ffe080"))
+    sky = d.lin([(0, "#080e30"), (0.6, "#182458"), (1, "#242660")])
+    s = [rect(0, 0, 640, 480, sky), stars_beside(r, 50, OPENING_COLUMN, 300, 0.8)]
+    for cx in (-40, 680):
+        s.append(ellipse(cx, 420, 200, 170, d.rad([(0, "#f09070", 0.8), (0.55, "#904070", 0.45), (1, "#402860", 0)])))
+    s.append(circle(574, 72, 26, "#fff4d0"))
+    s.append(circle(584, 64, 24, "#0c1434"))
+    s.append(path("M110 408 Q320 360 530 408 L530 416 Q320 372 110 416 Z", "#0c0a20"))
+    s.append(sky_town(d, r, -30, 146, 300, 5))
+    s.append(sky_town(d, r, 494, 670, 320, 5))
+    s.append(bgs.clouds(d, r, 12, 436, 500, "#14163c", 0.95, 10, rx=(60, 160), ry=(16, 30)))
     return "".join(s)
 
 
 def op_guardians(d):
-    # the five guardians in a row under the sky city's light
+    # the five guardians keep watch either side of the text, each in the
+    # light of its own lamp
     from art import bosses
     r = Rand(47)
-    sky = d.lin([(0, "#1a2450"), (0.7, "#3a4c88"), (1, "#8a7ab0")])
-    s = [rect(0, 0, 640, 480, sky), bgs.stars(r, 50, 300, 0.6)]
-    s.append(ellipse(320, 470, 380, 70, "#20183a"))
-    figs = [(bosses.b1_body, 0, 320, 496), (bosses.b2_body, 0, 320, 560), (bosses.b3_body, 0, 360, 536),
-            (bosses.b4_body, 0, 344, 472), (bosses.b5_body, 0, 376, 480)]
-    for k, (fn, pose, w, h) in enumerate(figs):
-        sc = 0.42
-        x = 8 + k * 126 - (w * sc - 126) / 2
-        y = 440 - h * sc
-        halo = d.rad([(0, "#fff8d0", 0.5), (1, "#fff8d0", 0)])
-        s.append(ellipse(x + w * sc / 2, y + h * sc / 2, 70, 110, halo))
-        s.append(group(fn(d, pose, 0), 'transform="translate(%g %g) scale(%g)"' % (x, y, sc)))
+    sky = d.lin([(0, "#0a1034"), (1, "#1c1c48")])
+    s = [rect(0, 0, 640, 480, sky), stars_beside(r, 40, OPENING_COLUMN, 480, 0.6)]
+    # (body, frame height, scale, centre x of the figure in its frame, where it stands: x, feet y)
+    figs = [(bosses.b1_body, 496, 0.27, 180, 72, 158),
+            (bosses.b3_body, 536, 0.25, 220, 72, 314),
+            (bosses.b4_body, 472, 0.28, 216, 72, 470),
+            (bosses.b2_body, 560, 0.37, 176, 568, 222),
+            (bosses.b5_body, 480, 0.37, 210, 566, 470)]
+    halo = d.rad([(0, "#fff0c0", 0.45), (1, "#fff0c0", 0)])
+    for fn, h, sc, cx, x, feet in figs:
+        top = feet - h * sc
+        s.append(ellipse(x, (top + feet) / 2, 64, (feet - top) / 2 + 10, halo))
+        s.append(group(fn(d, 0, 0), 'transform="translate(%g %g) scale(%g)"' % (x - cx * sc, top, sc)))
+    return "".join(s)
+
+
+def black_star(d, cx, cy, R, cracked=False):
+    """The black star: a black disc in a pink corona with rays."""
+    cor = d.rad([(0, "#000000"), (0.6, "#000000"), (0.7, "#ff70d0", 0.9), (1, "#400050", 0)])
+    s = [circle(cx, cy, R, cor), circle(cx, cy, R * 0.6, "#000000")]
+    for k in range(12):
+        a = k * math.pi / 6 + 0.13
+        s.append(path("M%g %g L%g %g" % (cx + R * 0.63 * math.cos(a), cy + R * 0.63 * math.sin(a),
+                                          cx + R * math.cos(a), cy + R * math.sin(a)), "none", stroke="#ff90e0", sw=2,
+                      extra='opacity="0.6"'))
+    if cracked:
+        r = Rand(53)
+        for k in range(7):
+            a = r.uniform(0, 2 * math.pi)
+            pts = [(cx, cy)]
+            for j in range(1, 4):
+                rr = R * 0.6 * j / 3
+                pts.append((cx + rr * math.cos(a + r.uniform(-0.25, 0.25)), cy + rr * math.sin(a + r.uniform(-0.25, 0.25))))
+            s.append(path("M" + " L".join("%g %g" % p for p in pts), "none", stroke="#ffe0ff", sw=2.5))
+        for k in range(9):
+            a = r.uniform(0, 2 * math.pi)
+            rr = R * r.uniform(0.75, 1.1)
+            s.append(poly(regular(cx + rr * math.cos(a), cy + rr * math.sin(a), r.uniform(5, 10), 3, r.uniform(0, 120)),
+                          "#100010", stroke="#ff90e0", sw=1.5))
+    return "".join(s)
+
+
+def night_city(x0, x1, base, ink="#1a0a18"):
+    s = [path("M%g %g L%g %g L%g %g L%g %g Z" % (x0 - 40, base, x1 + 40, base, x1, base + 50, x0, base + 50), ink)]
+    for k in range(int((x1 - x0) // 30)):
+        x = x0 + k * 30
+        h = 30 + ((k * 53) % 70)
+        s.append(rect(x, base - h, 24, h, ink))
+    return "".join(s)
+
+
+def op_star(d):
+    # the black star rises over the city, high to the left of the text
+    r = Rand(37)
+    sky = d.lin([(0, "#0a0212"), (0.6, "#24102a"), (1, "#40183a")])
+    s = [rect(0, 0, 640, 480, sky), stars_beside(r, 50, OPENING_COLUMN, 300, 0.7)]
+    s.append(black_star(d, 30, 120, 104))
+    s.append(night_city(100, 540, 420))
+    return "".join(s)
+
+
+def ed_star(d):
+    # the black star breaks apart, high to the right of the text
+    r = Rand(39)
+    sky = d.lin([(0, "#0a0212"), (0.6, "#24102a"), (1, "#40183a")])
+    s = [rect(0, 0, 640, 480, sky), stars_beside(r, 40, ENDING_COLUMN, 300, 0.7)]
+    s.append(black_star(d, 540, 170, 96, cracked=True))
+    s.append(night_city(60, 600, 420))
+    return "".join(s)
+
+
+def op_hangar(d):
+    # the hangar before dawn: the craft ready on its rail at the open door,
+    # right of the text
+    sky = d.lin([(0, "#141a36"), (1, "#262e54")])
+    s = [rect(0, 0, 640, 480, sky)]
+    s.append(path("M0 0 L640 0 L640 80 Q320 20 0 80 Z", "#0c1024"))
+    for k in range(9):
+        s.append(rect(k * 80, 60, 14, 380, "#111630"))
+    s.append(rect(0, 380, 640, 100, "#0c1020"))
+    open_ = d.lin([(0, "#ffd8a0"), (1, "#ff9050")])
+    s.append(rect(520, 120, 120, 260, open_))
+    s.append(path("M520 380 L640 380 L640 480 L470 480 Z", d.lin([(0, "#ffb070", 0.5), (1, "#ffb070", 0)])))
+    s.append(rect(0, 372, 640, 8, "#3a3218"))
+    for x0, x1 in ((0, OPENING_COLUMN[0]), (OPENING_COLUMN[1], 640)):
+        s.append(rect(x0, 372, x1 - x0, 8, "#ffd060", extra='opacity="0.7"'))
+        for k in range(10):
+            x = 40 + k * 60
+            if x0 + 6 < x < x1 - 6:
+                s.append(circle(x, 368, 4, "#ffe080"))
+    s.append(craft_big(d, 496, 286, 1.8))
     return "".join(s)
 
 
 def ed_dawn(d):
-    # dawn after the long night: the star is gone
+    # dawn after the long night: the sun comes up behind the city, right of
+    # the text, while the left of the sky is still night blue
     r = Rand(41)
-    sky = d.lin([(0, "#3050a0"), (0.5, "#f0a080"), (1, "#ffe0a0")])
-    s = [rect(0, 0, 640, 480, sky)]
-    s.append(circle(320, 330, 80, d.rad([(0, "#ffffff"), (0.5, "#fff0b0"), (1, "#ffc070", 0)])))
-    s.append(bgs.clouds(d, r, 14, 300, 480, "#ffffff", 0.7, 10))
-    for k in range(11):
-        x = 160 + k * 30
+    sky = d.lin([(0, "#0c1638"), (0.7, "#1e2a5e"), (1, "#2a2c62")])
+    s = [rect(0, 0, 640, 480, sky), stars_beside(r, 30, ENDING_COLUMN, 200, 0.5)]
+    s.append(ellipse(640, 420, 250, 300, d.rad([(0, "#ffe0a0"), (0.35, "#f0a080", 0.9), (0.7, "#904878", 0.45),
+                                                (1, "#402a60", 0)])))
+    s.append(circle(560, 380, 44, d.rad([(0, "#ffffff"), (0.6, "#fff0b0"), (1, "#ffc070", 0)])))
+    glow = d.blur(6)
+    for k in range(5):
+        s.append(ellipse(r.uniform(450, 640), r.uniform(250, 340), r.uniform(30, 60), r.uniform(6, 12), "#ffc8b0",
+                         extra='opacity="0.5" filter="%s"' % glow))
+    for k in range(8):
+        x = 420 + k * 28
         h = 40 + ((k * 53) % 90)
-        s.append(rect(x, 400 - h, 24, h, "#6a4a60"))
-    s.append(path("M140 400 L500 400 L440 450 L200 450 Z", "#5a3a50"))
+        s.append(rect(x, 410 - h, 22, h, "#4a2a48"))
+        for j in range(int(h // 18)):
+            if (j + k) % 2 == 0:
+                s.append(rect(x + 9, 418 - h + j * 18, 4, 6, "#ffd070"))
+    s.append(path("M400 410 L640 410 L640 440 L430 440 Z", "#3a2040"))
+    s.append(rect(0, 436, 640, 44, "#10123a"))
     return "".join(s)
 
 
 def ed_flight(d):
+    # morning: the craft flies off into the light, right of the text; the
+    # sky at the left is still the deep blue of the heights
     r = Rand(43)
-    sky = d.lin([(0, "#60a0f0"), (1, "#e8f4ff")])
-    s = [rect(0, 0, 640, 480, sky)]
-    s.append(bgs.clouds(d, r, 20, 200, 480, "#ffffff", 0.85, 10, rx=(60, 200), ry=(18, 44)))
-    s.append(craft_big(d, 250, 160, 3.0))
+    sky = d.lin([(0, "#0c2258"), (1, "#1a3a78")])
+    s = [rect(0, 0, 640, 480, sky), stars_beside(r, 14, ENDING_COLUMN, 120, 0.4)]
+    s.append(ellipse(660, 260, 270, 300, d.rad([(0, "#ffffff"), (0.3, "#d8f0ff", 0.95), (0.65, "#70a8e8", 0.6),
+                                                (1, "#1a3a78", 0)])))
     for k in range(5):
-        s.append(rect(60 + k * 20, 226 + k * 10, 200, 3, "#ffffff", extra='opacity="0.7"'))
+        s.append(rect(404 + k * 8, 226 + k * 10, 60 - k * 6, 3, "#ffffff", extra='opacity="0.7"'))
+    s.append(craft_big(d, 452, 150, 2.6))
+    s.append(rect(0, 440, 640, 40, "#0e1c4a"))
     return "".join(s)
 
 
-def cut_sotika(mood):
+def cut_sotika(mood, sc=1.0):
+    """Sotika in a framed box: 200 x 240 at full size."""
+    w, h = int(round(200 * sc)), int(round(240 * sc))
+
     def b(d):
         frame = d.lin([(0, "#2a3c7a"), (1, "#0a1030")])
-        return (rect(0, 0, 200, 240, frame) + sotika(d, mood) +
-                rect(1.5, 1.5, 197, 237, "none", stroke="#c0e0ff", sw=3))
-    return gfx.picture(200, 240, b)
+        return (rect(0, 0, w, h, frame) + group(sotika(d, mood), 'transform="scale(%g)"' % sc) +
+                rect(1.5, 1.5, w - 3, h - 3, "none", stroke="#c0e0ff", sw=3))
+    return gfx.picture(w, h, b)
 
 
 def cut_empress():
@@ -253,6 +354,7 @@ PICTURES = {
     "images/demo/op_guardians.bmp": op_guardians,
     "images/demo/op_star.bmp": op_star,
     "images/demo/op_hangar.bmp": op_hangar,
+    "images/demo/ed_star.bmp": ed_star,
     "images/demo/ed_dawn.bmp": ed_dawn,
     "images/demo/ed_flight.bmp": ed_flight,
 }
@@ -265,8 +367,9 @@ def picture(out, rel):
 
 
 def cutins(out):
-    for mood, name in ((2, "cut_sotika"), (0, "cut_sotika_sad"), (4, "cut_sotika_smile")):
-        rgb = cut_sotika(mood)
+    # the opening's two are small: its text is centred and they stand beside it
+    for mood, name, sc in ((2, "cut_sotika", 0.66), (0, "cut_sotika_sad", 0.66), (4, "cut_sotika_smile", 1.0)):
+        rgb = cut_sotika(mood, sc)
         gfx.write_bmp(out + "/images/demo/%s.bmp" % name, rgb)
         gfx.write_png(out + "/.contact/%s.png" % name, rgb)
     rgb = cut_empress()

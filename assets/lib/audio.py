@@ -1,6 +1,7 @@
 """Sound helpers: WAV reading and writing, a small MIDI file writer, MIDI
-rendering through fluidsynth with a seamless loop cut, OGG encoding, and
-espeak-ng voices shaped with sox.  All deterministic."""
+rendering through fluidsynth with a seamless loop cut, OGG encoding,
+espeak-ng voices shaped with sox, and the mastering of every sound to the
+loudness of its class, checked on the written file.  All deterministic."""
 import os
 import struct
 import subprocess
@@ -9,11 +10,11 @@ import wave
 
 import numpy as np
 
+from lib import loudness
 from lib.gfx import run
 
 RATE = 44100
 SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
-PEAK = 10 ** (-1.2 / 20)  # a little under -1 dBFS, to leave room for rounding
 
 
 def write_wav(path, data, rate=RATE):
@@ -39,9 +40,121 @@ def read_wav(path):
     return a, rate
 
 
-def normalise(d, peak=PEAK):
-    m = np.max(np.abs(d)) if d.size else 0
-    return d * (peak / m) if m > 0 else d
+# ------------------------------------------------------------ mastering ----
+# The game plays music at its fixed volume setting 6, 13.33 dB down, and
+# voices, jingles and effects at setting 10, untouched.  Levels here are
+# LUFS as the game plays them (a mono sound is heard on both sides of the
+# mix).  A scene's loudness is made mostly by its voices when it has them
+# and by its music when it has none, so the music of the quiet scenes (the
+# title, the result) is mastered hotter than the music under the stage's
+# shots and voices, and every scene's mix lands near -23 LUFS.  Voices and
+# jingles stand at least CLEAR_LU over every piece of music as it is heard,
+# so they are always understood; an effect's level follows its part (a shot
+# fired every few frames sits under the music, an explosion over it).
+# Each class has a band for the targets of its files; the build measures
+# every file it writes and fails when one misses its target or its band.
+MUSIC_SETTING_DB = -13.33
+VOICE_LUFS = -20.5
+CLEAR_LU = 4.0
+BANDS = {  # class: (measure, lowest, highest)
+    "music": ("integrated", -15.0, -10.5),
+    "voice": ("integrated", -24.0, -19.0),
+    "jingle": ("integrated", -22.0, -19.0),
+    "alarm": ("momentary", -22.5, -19.5),
+    "effect": ("momentary", -34.0, -19.0),
+}
+DEFAULT_TARGET = {"voice": VOICE_LUFS, "jingle": VOICE_LUFS, "alarm": -21.0}
+MISS_LU = 0.5  # how far a written file may land from its target
+CEILING_DB = -1.5  # sample peak of what is written; a decoded OGG may overshoot a little
+CEILING_CHECK_DB = -0.5
+
+
+def _measure(kind, audio):
+    a = loudness.as_played(audio)
+    return loudness.integrated(a, RATE) if kind == "integrated" else loudness.momentary_max(a, RATE)
+
+
+def _running_min(x, half):
+    """min of x over [i - half, i + half] for every i, in O(n): the minimum
+    of a block's suffix and the next block's prefix (van Herk, Gil and
+    Werman)."""
+    w = 2 * half + 1
+    n = len(x)
+    pad = np.concatenate([np.full(half, np.inf), x, np.full(half + (-(n + 2 * half)) % w, np.inf)])
+    blocks = pad.reshape(-1, w)
+    prefix = np.minimum.accumulate(blocks, axis=1).ravel()
+    suffix = np.minimum.accumulate(blocks[:, ::-1], axis=1)[:, ::-1].ravel()
+    i = np.arange(n)
+    return np.minimum(suffix[i], prefix[i + w - 1])
+
+
+def limit(audio, ceiling_db=CEILING_DB, half=int(0.004 * RATE), wrap=False):
+    """A look-ahead peak limiter: the gain each sample needs to stay under
+    the ceiling is held over +-4 ms and then averaged over the same span,
+    so the gain glides into every peak and is never above what any sample
+    in reach needs.  wrap: the audio is a loop and is limited as one."""
+    a = np.asarray(audio, dtype=np.float64)
+    ceiling = 10 ** (ceiling_db / 20)
+    peak = np.max(np.abs(a), axis=1) if a.ndim == 2 else np.abs(a)
+    need = np.minimum(1.0, ceiling / np.maximum(peak, 1e-12))
+    if need.min() >= 1.0:
+        return a
+    m = min(2 * half + 2, len(need)) if wrap else 0
+    ext = np.concatenate([need[len(need) - m:], need, need[:m]])
+    held = _running_min(ext, half)
+    c = np.concatenate([[0.0], np.cumsum(held)])
+    i = np.arange(len(held))
+    lo, hi = np.clip(i - half, 0, len(held)), np.clip(i + half + 1, 0, len(held))
+    gain = ((c[hi] - c[lo]) / (hi - lo))[m:m + len(need)]
+    # the running sums round: never above what a sample asks
+    gain = np.minimum(gain, need)
+    return a * (gain[:, None] if a.ndim == 2 else gain)
+
+
+def _target(cls, target):
+    kind, low, high = BANDS[cls]
+    target = DEFAULT_TARGET[cls] if target is None else target
+    if not low <= target <= high:
+        raise RuntimeError("%s target %.1f LUFS outside the band %.1f to %.1f" % (cls, target, low, high))
+    if cls == "music" and target + MUSIC_SETTING_DB > VOICE_LUFS - CLEAR_LU:
+        raise RuntimeError("music at %.1f LUFS would play within %.1f LU of the voices" % (target, CLEAR_LU))
+    return kind, target
+
+
+def master(audio, cls, target=None, wrap=False):
+    """Scaled to the target loudness (the class's own when none is given)
+    and limited under the ceiling; the limiter takes a little loudness, so
+    the gain is found again a few times."""
+    kind, target = _target(cls, target)
+    a = np.asarray(audio, dtype=np.float64)
+    gain = 1.0
+    for _ in range(6):
+        out = limit(a * gain, wrap=wrap)
+        err = target - _measure(kind, out)
+        if abs(err) < 0.05:
+            break
+        gain *= 10 ** (err / 20)
+    return out
+
+
+def check_band(path, cls, target=None):
+    """Reads a written sound back (WAV, or OGG through oggdec) and fails
+    when it misses its target or its peak passes the ceiling."""
+    kind, target = _target(cls, target)
+    if path.endswith(".ogg"):
+        with tempfile.TemporaryDirectory() as d:
+            wav = os.path.join(d, "decoded.wav")
+            run(["oggdec", "-Q", "-o", wav, path])
+            a, rate = read_wav(wav)
+    else:
+        a, rate = read_wav(path)
+    level = _measure(kind, a)
+    peak = loudness.sample_peak_db(a)
+    if abs(level - target) > MISS_LU:
+        raise RuntimeError("%s: %s loudness %.1f LUFS, not the %.1f of its class %s" % (path, kind, level, target, cls))
+    if peak > CEILING_CHECK_DB:
+        raise RuntimeError("%s: peak %.1f dBFS above %.1f" % (path, peak, CEILING_CHECK_DB))
+    return level
 
 
 # ---------------------------------------------------------------- MIDI ----

@@ -1,6 +1,8 @@
 """Pictures: SVG rasterising, colour-key flattening, sheet packing, BMP and
 sprite definition writing.  Everything here is deterministic: same input,
 same bytes."""
+import ctypes
+import ctypes.util
 import os
 import struct
 import subprocess
@@ -28,11 +30,45 @@ def svg_doc(w, h, body, defs=""):
             'viewBox="0 0 %d %d"><defs>%s</defs>%s</svg>' % (w, h, w, h, defs, body))
 
 
+class _PngImage(ctypes.Structure):
+    # libpng's simplified reading interface (png_image, version 1)
+    _fields_ = [("opaque", ctypes.c_void_p), ("version", ctypes.c_uint32),
+                ("width", ctypes.c_uint32), ("height", ctypes.c_uint32),
+                ("format", ctypes.c_uint32), ("flags", ctypes.c_uint32),
+                ("colormap_entries", ctypes.c_uint32), ("warning_or_error", ctypes.c_uint32),
+                ("message", ctypes.c_char * 64)]
+
+
+_libpng = None
+
+
+def png_rgba(png):
+    """PNG bytes -> straight (not premultiplied) 8-bit RGBA bytes.  libpng is
+    there wherever rsvg-convert is (cairo writes its PNGs with it), so the
+    pictures need no converter program of their own."""
+    global _libpng
+    if _libpng is None:
+        lib = ctypes.CDLL(ctypes.util.find_library("png16") or "libpng16.so.16")
+        lib.png_image_begin_read_from_memory.argtypes = [ctypes.POINTER(_PngImage), ctypes.c_void_p, ctypes.c_size_t]
+        lib.png_image_finish_read.argtypes = [ctypes.POINTER(_PngImage), ctypes.c_void_p, ctypes.c_void_p,
+                                              ctypes.c_int32, ctypes.c_void_p]
+        lib.png_image_free.argtypes = [ctypes.POINTER(_PngImage)]
+        _libpng = lib
+    image = _PngImage(version=1)
+    if not _libpng.png_image_begin_read_from_memory(ctypes.byref(image), png, len(png)):
+        raise RuntimeError("PNG not readable: %s" % image.message.decode("ascii", "replace"))
+    image.format = 3  # RGBA, one byte a channel
+    out = ctypes.create_string_buffer(image.width * image.height * 4)
+    if not _libpng.png_image_finish_read(ctypes.byref(image), None, out, 0, None):
+        _libpng.png_image_free(ctypes.byref(image))
+        raise RuntimeError("PNG not readable: %s" % image.message.decode("ascii", "replace"))
+    return out.raw
+
+
 def render_svg(svg, w, h):
     """SVG text -> RGBA uint8 array of shape (h, w, 4)."""
     png = run(["rsvg-convert", "-f", "png"], svg.encode("utf-8"))
-    raw = run(["convert", "png:-", "-depth", "8", "rgba:-"], png)
-    a = np.frombuffer(raw, dtype=np.uint8)
+    a = np.frombuffer(png_rgba(png), dtype=np.uint8)
     if a.size != w * h * 4:
         raise RuntimeError("rendered picture has the wrong size (%d bytes for %dx%d)" % (a.size, w, h))
     return a.reshape(h, w, 4).copy()

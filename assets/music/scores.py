@@ -4,7 +4,7 @@ over (2), result (3), and the opening (4) and ending (5) demo themes.
 Each piece is a loop of whole bars.  The song is rendered with the loop
 played twice and the second pass cut out, so the loop's end flows into its
 beginning (the reverb and release of the end are heard under the start)."""
-from lib.audio import RATE, Song, encode_ogg, loop_cut, normalise, render_midi
+from lib.audio import RATE, Song, check_band, encode_ogg, loop_cut, master, render_midi
 
 NOTE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 QUAL = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "m7": (0, 3, 7, 10), "maj7": (0, 4, 7, 11),
@@ -218,7 +218,10 @@ def result(song, start):
     vib = song.track(1, 11, volume=70, reverb=70, pan=80)
     pizz = song.track(2, 45, volume=85, reverb=50)
     bass = song.track(3, 32, volume=95, reverb=30)
-    drums = song.track(9, 0, volume=80, reverb=30)
+    drums = song.track(9, 0, volume=62, reverb=30)
+    # a soft string bed under the mallets carries the tune between their
+    # strokes, so the piece reaches its loudness without squashing them
+    pad = song.track(4, 49, volume=80, reverb=80, pan=70)
     for rep in range(3):
         s0 = start + rep * P
         melody(song, mar, s0, RES_MEL, vel=100, legato=0.8)
@@ -226,6 +229,8 @@ def result(song, start):
             ch = voiced(r, iv, 60)
             song.note(vib, s0 + b, d, ch[0], 55)
             song.note(vib, s0 + b, d, ch[1], 55)
+            for p in voiced(r, iv, 55):
+                song.note(pad, s0 + b, d, p, 72)
             for k in range(int(d)):
                 song.note(pizz, s0 + b + k + 0.5, 0.3, ch[k % len(ch)], 70)
             root = 36 + ((r - 36) % 12)
@@ -270,13 +275,16 @@ def ending(song, start):
     title(song, start, slow=True)
 
 
+# name: (score, tempo, bars, loudness in LUFS).  Music is heard 13.33 dB
+# under these; the title and the result have nothing else in them, the
+# stage has shots, explosions and voices over its music.
 PIECES = {
-    "title": (title, 96, 16),
-    "boss": (boss, 152, 24),
-    "gameover": (game_over, 66, 8),
-    "result": (result, 128, 8),
-    "opening": (opening, 80, 8),
-    "ending": (ending, 84, 16),
+    "title": (title, 96, 16, -11.5),
+    "boss": (boss, 152, 24, -14.5),
+    "gameover": (game_over, 66, 8, -12.0),
+    "result": (result, 128, 8, -11.5),
+    "opening": (opening, 80, 8, -12.5),
+    "ending": (ending, 84, 16, -12.0),
 }
 
 
@@ -285,13 +293,14 @@ def path(name):
 
 
 def build(out, name):
-    fn, bpm, bars = PIECES[name]
+    fn, bpm, bars, lufs = PIECES[name]
     song = Song(bpm)
     # one bar of lead-in lets every channel settle before the first pass
     fn(song, 4)
     audio = render_midi(song, gain=0.45)
     loop = loop_cut(audio, bpm, bars * 4, start_beats=4)
-    encode_ogg(out + "/" + path(name), normalise(loop, 10 ** (-1.5 / 20)))
+    encode_ogg(out + "/" + path(name), master(loop, "music", lufs, wrap=True))
+    check_band(out + "/" + path(name), "music", lufs)
 
 
 def tasks():

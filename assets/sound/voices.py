@@ -8,6 +8,7 @@ import numpy as np
 
 from lib import audio
 from lib.audio import RATE, Song, read_wav, render_midi, write_wav
+from music import scores
 
 # speaker: espeak options and the sox chain that gives the character
 SPEAKERS = {
@@ -73,6 +74,12 @@ STAGE = [
     ["ひれふしなさい。", "むだよ。", "くろき ほしの ちからを！", "なにっ！", "このわたくしが！", "ゆるさない！",
      "ひかりが、まぶしい。", "ふふふ。", "ほほほ。", "ときは、つきたわ。", "よるは、おわらない。"],
 ]
+# The bosses speak in their stage, over its music, which is mastered
+# quieter than the rest; so their lines are too, still as clear over it as
+# the other voices are over theirs.  Their game-over line is heard in the
+# game-over scene, over its music, and keeps the common level.
+STAGE_LUFS = -23.0
+assert STAGE_LUFS >= scores.PIECES["boss"][3] + audio.MUSIC_SETTING_DB + audio.CLEAR_LU
 STAGE_KEYS = ["attack1", "attack2", "special", "hurt1", "hurt2", "hurt3", "defeat", "spare1", "spare2", "timeover", "gameover"]
 
 
@@ -86,16 +93,20 @@ def stage_path(s, k):
     return "sound/stage%d/s%02d_%s.wav" % (s + 1, k, STAGE_KEYS[k - 1])
 
 
-def speak(path, speaker, kana):
+def speak(path, speaker, kana, lufs=None):
     sp = SPEAKERS[speaker]
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with tempfile.TemporaryDirectory() as d:
         raw = os.path.join(d, "raw.wav")
         audio.espeak(kana, raw, speed=sp["speed"], pitch=sp["pitch"])
-        # a little silence behind, for the reverb tail; then trim, level, 44.1 kHz
-        audio.sox(raw, path, "pad", "0", "0.35", *sp["fx"], "silence", "1", "0.01", "0.5%",
+        # a little silence behind, for the reverb tail; then trim, 44.1 kHz,
+        # and the voices' loudness
+        shaped = os.path.join(d, "shaped.wav")
+        audio.sox(raw, shaped, "pad", "0", "0.35", *sp["fx"], "silence", "1", "0.01", "0.5%",
                   "reverse", "silence", "1", "0.01", "0.2%", "reverse", "rate", "-v", str(RATE), "norm", "-1.5",
                   "channels", "1")
+        write_wav(path, audio.master(read_wav(shaped)[0], "voice", lufs))
+    audio.check_band(path, "voice", lufs)
 
 
 def jingle(path, which):
@@ -129,10 +140,11 @@ def jingle(path, which):
         length = 4.0
     a = render_midi(s, gain=0.6)
     a = a[: int(length * 60 / s.bpm * RATE)]
-    # fade the tail, level under -1 dBFS
+    # fade the tail, then the jingles' loudness
     f = int(0.3 * RATE)
     a[-f:] *= np.linspace(1, 0, f)[:, None]
-    write_wav(path, audio.normalise(a))
+    write_wav(path, audio.master(a, "jingle"))
+    audio.check_band(path, "jingle")
 
 
 def build_common(out, names):
@@ -148,7 +160,7 @@ def build_common(out, names):
 
 def build_stage(out, s):
     for k in range(1, 12):
-        speak(out + "/" + stage_path(s, k), "boss%d" % (s + 1), STAGE[s][k - 1])
+        speak(out + "/" + stage_path(s, k), "boss%d" % (s + 1), STAGE[s][k - 1], None if k == 11 else STAGE_LUFS)
 
 
 def tasks():
@@ -160,5 +172,5 @@ def tasks():
                   "outputs": [common_path(n) for n in chunk], "deps": ["lib/audio.py"], "cost": 3})
     for s in range(5):
         t.append({"name": "voices_stage%d" % (s + 1), "fn": "build_stage", "args": (s,),
-                  "outputs": [stage_path(s, k) for k in range(1, 12)], "cost": 3})
+                  "outputs": [stage_path(s, k) for k in range(1, 12)], "deps": ["music/scores.py"], "cost": 3})
     return t

@@ -8,6 +8,7 @@
 #include "Backend.h"
 #include "CResource.h"
 #include "Platform.h"
+#include "StopRequest.h"
 
 namespace {
 std::mutex g_appsLock;
@@ -93,6 +94,8 @@ bool CApplication::PumpMessage() {
     backend.PumpEvents();
     if (kit::TakeRaiseRequest()) backend.RaiseWindow();
     if (backend.TakeCloseRequest() && OnCloseVeto() == 0) RequestStop();
+    // The system's stop request asks nobody: there is no veto against a logout.
+    if (kit::StopRequested()) RequestStop();
     kit::WindowMessage msg;
     while (!m_bStop && backend.TakeMessage(msg)) {
         switch (msg.kind) {
@@ -107,6 +110,7 @@ bool CApplication::PumpMessage() {
                 break;
         }
         if (backend.TakeCloseRequest() && OnCloseVeto() == 0) RequestStop();
+        if (kit::StopRequested()) RequestStop();
     }
     if (m_bStop) return false;
     kit::AdvanceFrame();

@@ -4,6 +4,7 @@
 
 #include "Backend.h"
 #include "CApplication.h"
+#include "StopRequest.h"
 
 namespace kit {
 
@@ -133,24 +134,168 @@ void CDialog::DeliverPosted() {
     }
 }
 
+std::pair<int, int> CDialog::RadioGroup(int index) const {
+    auto isRadio = [&](int i) { return m_Controls[static_cast<size_t>(i)].tmpl.kind == ControlKind::AutoRadio; };
+    int first = index, last = index;
+    while (first > 0 && isRadio(first - 1)) --first;
+    while (last + 1 < static_cast<int>(m_Controls.size()) && isRadio(last + 1)) ++last;
+    return {first, last};
+}
+
+bool CDialog::TakesFocus(int index) const {
+    const Control& c = m_Controls[static_cast<size_t>(index)];
+    switch (c.tmpl.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultButton:
+        case ControlKind::ComboDropDown:
+            return true;
+        case ControlKind::AutoRadio: {
+            // A group is one stop: its checked button, else its first.
+            if (c.checked) return true;
+            auto [first, last] = RadioGroup(index);
+            for (int i = first; i <= last; ++i) {
+                if (m_Controls[static_cast<size_t>(i)].checked) return false;
+            }
+            return index == first;
+        }
+        default:
+            return false;
+    }
+}
+
+void CDialog::MoveFocus(bool backwards) {
+    const int n = static_cast<int>(m_Controls.size());
+    int at = m_nFocus;
+    for (int step = 0; step < n; ++step) {
+        if (at < 0) at = backwards ? 0 : n - 1;
+        at = (at + (backwards ? n - 1 : 1)) % n;
+        if (TakesFocus(at)) {
+            m_nFocus = at;
+            return;
+        }
+    }
+}
+
+void CDialog::MoveInGroup(int step) {
+    auto [first, last] = RadioGroup(m_nFocus);
+    const int size = last - first + 1;
+    const int next = first + (m_nFocus - first + step + size) % size;
+    Click(m_Controls[static_cast<size_t>(next)].tmpl.id);
+    m_nFocus = next;
+}
+
+void CDialog::StepCombo(Control& combo, int step) {
+    const int count = static_cast<int>(combo.items.size());
+    if (count == 0) return;
+    if (combo.dropped) {
+        combo.hot = combo.hot < 0 ? 0 : std::clamp(combo.hot + step, 0, count - 1);
+        return;
+    }
+    const int next = combo.selection < 0 ? 0 : std::clamp(combo.selection + step, 0, count - 1);
+    if (next != combo.selection) Select(combo.tmpl.id, next);
+}
+
+int CDialog::EnterButton() const {
+    if (m_nFocus >= 0) {
+        ControlKind k = m_Controls[static_cast<size_t>(m_nFocus)].tmpl.kind;
+        if (k == ControlKind::PushButton || k == ControlKind::DefaultButton) return m_nFocus;
+    }
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(m_Controls.size()); ++i) {
+        if (m_Controls[static_cast<size_t>(i)].tmpl.kind == ControlKind::DefaultButton) found = i;
+    }
+    return found;
+}
+
+int CDialog::DroppedList() const {
+    for (int i = 0; i < static_cast<int>(m_Controls.size()); ++i) {
+        if (m_Controls[static_cast<size_t>(i)].dropped) return i;
+    }
+    return -1;
+}
+
+void CDialog::CloseLists() {
+    for (Control& c : m_Controls) c.dropped = false;
+}
+
+void CDialog::ToggleList(int id) {
+    Control* c = Item(id);
+    if (m_bEnded || !c || c->tmpl.kind != ControlKind::ComboDropDown) return;
+    const bool drop = !c->dropped;
+    CloseLists();
+    m_nFocus = static_cast<int>(c - m_Controls.data());
+    c->dropped = drop;
+    c->hot = c->selection;
+}
+
+void CDialog::LightListItem(int id, int index) {
+    Control* c = Item(id);
+    if (c && c->dropped && index >= 0 && index < static_cast<int>(c->items.size())) c->hot = index;
+}
+
+void CDialog::PressKey(DialogKey key, bool shift) {
+    if (m_bEnded) return;
+    const int dropped = DroppedList();
+    Control* focus = m_nFocus >= 0 ? &m_Controls[static_cast<size_t>(m_nFocus)] : nullptr;
+    const ControlKind kind = focus ? focus->tmpl.kind : ControlKind::Static;
+    const bool button = kind == ControlKind::PushButton || kind == ControlKind::DefaultButton;
+    switch (key) {
+        case DialogKey::Tab:
+            CloseLists();
+            MoveFocus(shift);
+            break;
+        case DialogKey::Escape:
+            if (dropped >= 0) CloseLists();
+            else Cancel();
+            break;
+        case DialogKey::Enter:
+            if (dropped >= 0) {
+                Control& list = m_Controls[static_cast<size_t>(dropped)];
+                CloseLists();
+                if (list.hot >= 0) Select(list.tmpl.id, list.hot);
+            } else if (button) {
+                Click(focus->tmpl.id);
+            } else {
+                Accept();
+            }
+            break;
+        case DialogKey::Space:
+            if (dropped < 0 && (button || kind == ControlKind::AutoRadio)) Click(focus->tmpl.id);
+            break;
+        case DialogKey::Up:
+        case DialogKey::Left:
+        case DialogKey::Down:
+        case DialogKey::Right: {
+            const int step = key == DialogKey::Up || key == DialogKey::Left ? -1 : 1;
+            const bool vertical = key == DialogKey::Up || key == DialogKey::Down;
+            if (kind == ControlKind::ComboDropDown && (vertical || !focus->dropped)) StepCombo(*focus, step);
+            else if (kind == ControlKind::AutoRadio) MoveInGroup(step);
+            break;
+        }
+        case DialogKey::OpenList:
+            if (kind == ControlKind::ComboDropDown) ToggleList(focus->tmpl.id);
+            break;
+    }
+}
+
 void CDialog::Click(int id) {
     if (m_bEnded) return;
     Control* c = Item(id);
     if (!c) return;
+    const int index = static_cast<int>(c - m_Controls.data());
+    CloseLists();
     switch (c->tmpl.kind) {
         case ControlKind::AutoRadio: {
-            // The radio buttons next to each other form one group.
-            auto self = m_Controls.begin() + (c - m_Controls.data());
-            auto first = self, last = self;
-            while (first != m_Controls.begin() && (first - 1)->tmpl.kind == ControlKind::AutoRadio) --first;
-            while (last + 1 != m_Controls.end() && (last + 1)->tmpl.kind == ControlKind::AutoRadio) ++last;
-            for (auto it = first; it <= last; ++it) it->checked = false;
+            auto [first, last] = RadioGroup(index);
+            for (int i = first; i <= last; ++i) m_Controls[static_cast<size_t>(i)].checked = false;
             c->checked = true;
+            m_nFocus = index;
             Send(kWmCommand, MakeCommand(id, kBnClicked), 0);
             break;
         }
         case ControlKind::PushButton:
         case ControlKind::DefaultButton:
+            m_nFocus = index;
             Send(kWmCommand, MakeCommand(id, kBnClicked), 0);
             break;
         case ControlKind::Static:
@@ -167,6 +312,8 @@ void CDialog::Select(int id, int index) {
     Control* c = Item(id);
     if (!c || c->tmpl.kind != ControlKind::ComboDropDown) return;
     if (index < 0 || index >= static_cast<int>(c->items.size())) return;
+    CloseLists();
+    m_nFocus = static_cast<int>(c - m_Controls.data());
     c->selection = index;
     Send(kWmCommand, MakeCommand(id, kCbnSelChange), 0);
     DeliverPosted();
@@ -198,8 +345,18 @@ int CDialog::Run() {
     Backend& backend = GetBackend();
     Send(kWmInitDialog, 0, m_Param);
     DeliverPosted();
+    // As the system's dialogs do: the keys start on the first control that
+    // takes them (radio buttons as the procedure has just checked them).
+    if (m_nFocus < 0) MoveFocus(false);
     backend.OpenDialog(*this);
     while (!m_bEnded) {
+        if (StopRequested()) {
+            // The program is asked to end: the dialog goes as its close box
+            // would make it go, so its procedure ends it the usual way.
+            Close();
+            if (!m_bEnded) EndDialog(kIdCancel);
+            break;
+        }
         backend.RunDialogInput(*this);
         DeliverPosted();
     }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CApplication.h"
@@ -67,7 +68,14 @@ struct Control {
     ControlProc proc = nullptr;  // null: the kit draws it itself
     CDialog* dialog = nullptr;
     CursorShape cursor = CursorShape::Arrow;  // set by kWmSetCursor handling
+    // A combo box's list while it is dropped down, and the item lit in it.
+    bool dropped = false;
+    int hot = -1;
 };
+
+// The keys a dialog answers, as a desktop dialog does. OpenList is F4 or
+// Alt with an arrow: it drops a combo box's list down or folds it away.
+enum class DialogKey { Tab, Enter, Space, Escape, Up, Down, Left, Right, OpenList };
 
 // The kit's own handling of a control message (what a replaced procedure
 // hands on): kWmSetCursor shows the arrow, everything else is ignored.
@@ -114,6 +122,24 @@ public:
     void Cancel();
     // Enter: the default button.
     void Accept();
+    // A key, acting on the control that has the focus: Tab (backwards with
+    // shift) moves the focus through the controls that take it, Space or
+    // Enter presses the focused button (Enter elsewhere the default one),
+    // the arrows move through a group of radio buttons, checking as they go,
+    // or through a combo box's items, Esc folds a dropped list away or
+    // cancels the dialog.
+    void PressKey(DialogKey key, bool shift = false);
+    // A combo box's list, for the mouse: dropped or folded by a click on the
+    // box, its item under the pointer lit; CloseLists folds every list.
+    void ToggleList(int id);
+    void LightListItem(int id, int index);
+    void CloseLists();
+    // The control the keys act on (an index into Controls(), -1 none) and
+    // the button Enter would press now (an index, -1 none).
+    int Focus() const { return m_nFocus; }
+    int EnterButton() const;
+    // The combo box whose list is dropped (an index, -1 none).
+    int DroppedList() const;
 
     bool Ended() const { return m_bEnded; }
     int Result() const { return m_nResult; }
@@ -124,6 +150,12 @@ public:
 private:
     void Send(uint32_t message, uintptr_t wParam, intptr_t lParam);
     void DeliverPosted();
+    // The radio buttons next to each other form one group: its first and last index.
+    std::pair<int, int> RadioGroup(int index) const;
+    bool TakesFocus(int index) const;
+    void MoveFocus(bool backwards);
+    void MoveInGroup(int step);
+    void StepCombo(Control& combo, int step);
 
     DialogTemplate m_Template;
     DialogProc m_Proc;
@@ -137,6 +169,7 @@ private:
     std::deque<Posted> m_Posted;
     bool m_bEnded = false;
     int m_nResult = 0;
+    int m_nFocus = -1;
 };
 
 // Runs dialog resource templateId modally with proc; the value the procedure

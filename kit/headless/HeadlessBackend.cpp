@@ -208,7 +208,7 @@ void HeadlessBackend::CloseDialog(CDialog& dialog) {
 
 bool HeadlessBackend::OpenUrl(const std::string& url) {
     m_Urls.push_back(url);
-    return true;
+    return !m_bOpenUrlFails;
 }
 
 }  // namespace kit

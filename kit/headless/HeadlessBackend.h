@@ -79,8 +79,11 @@ public:
     static DialogAction Click(int id) { return [id](CDialog& d) { d.Click(id); }; }
     static DialogAction Select(int id, int index) { return [id, index](CDialog& d) { d.Select(id, index); }; }
     static DialogAction PressClose() { return [](CDialog& d) { d.Close(); }; }
-    static DialogAction PressEsc() { return [](CDialog& d) { d.Cancel(); }; }
-    static DialogAction PressEnter() { return [](CDialog& d) { d.Accept(); }; }
+    static DialogAction PressKey(DialogKey key, bool shift = false) {
+        return [key, shift](CDialog& d) { d.PressKey(key, shift); };
+    }
+    static DialogAction PressEsc() { return PressKey(DialogKey::Escape); }
+    static DialogAction PressEnter() { return PressKey(DialogKey::Enter); }
     struct DialogCall {
         int id = 0;
         std::string caption;
@@ -97,8 +100,10 @@ public:
     // The menu the window carries (null when none) and its checked items.
     const MenuTemplate* Menu() const { return m_lpMenu; }
     bool MenuItemChecked(int command) const;
-    // Addresses the game asked to open in the browser (nothing is started).
+    // Addresses the game asked to open in the browser (nothing is started);
+    // with SetOpenUrlFails the opener is taken to have failed.
     const std::vector<std::string>& OpenedUrls() const { return m_Urls; }
+    void SetOpenUrlFails(bool fails) { m_bOpenUrlFails = fails; }
 
     // ---- what tests read --------------------------------------------------
     uint64_t PumpedFrames() const { return m_nPumped; }
@@ -157,6 +162,7 @@ private:
     int m_nClosePresses = 0;
     std::vector<DialogCall> m_Dialogs;
     std::vector<std::string> m_Urls;
+    bool m_bOpenUrlFails = false;
 
     uint64_t m_nMicro = 0;
     uint64_t m_nPumped = 0;

@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,12 +15,19 @@
 #include "CDialog.h"
 #include "SdlKeys.h"
 #include "SdlUi.h"
+#include "SdlWindowManager.h"
+#include "StopRequest.h"
 
 namespace kit {
 namespace {
 
 // The event the guard's thread pushes to wake whichever loop is taking events.
 std::atomic<Uint32> g_raiseEvent{0};
+
+// SDL looks for a sound device through libasound, whose default error handler
+// writes each step of a search that finds none to stderr; the game says in one
+// line of its own that there is no sound device.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void PushRaiseEvent() {
     SDL_Event e{};
@@ -76,7 +84,13 @@ private:
     void OpenController();
     void UpdateJoystick();
     void UpdatePointer(int logicalY);
+    // A frame on the screen: the game view (and what the user interface
+    // draws over it) make one picture of the view's size with the menu bar
+    // above it, scaled onto the window with its aspect kept. A window of
+    // another size (full screen) has the picture drawn into a texture of its
+    // own first, so that nothing drawn into it can miss the letterbox.
     void DrawGameView();
+    void ShowPicture();
     // What every loop that takes SDL events does alike (the frame pump, the
     // dialogs' and the boxes' loops): the close box and the guard's raise
     // requests. True when the event was one of these.
@@ -84,21 +98,35 @@ private:
     // What a modal loop (a dialog or a message box) learns from one event.
     struct ModalEvent {
         bool close = false;                 // the window's close box
-        SDL_Keycode key = SDLK_UNKNOWN;     // a key newly pressed
+        SDL_Keycode key = SDLK_UNKNOWN;     // a key pressed
+        bool repeat = false;                // ... held down, repeating
         bool shift = false;
+        bool alt = false;
     };
     ModalEvent HandleModalEvent(const SDL_Event& e);
     void HandleSharedEvent(const SDL_Event& e);
+    // A menu, a dialog or a box owns the keys and buttons of its time: keys
+    // held as it opens or pressed while it is open count for the game only
+    // once they have been let go and pressed anew.
+    void BeginModal();
+    void TrackModalKey(const SDL_Event& e);
     void EndModal();
+    // The menu's own loop, while the user works it: the game stands still.
+    void RunMenu();
     int SystemMessageBox(const std::string& caption, const std::string& text, int flags);
 
     bool m_bVideo = false;
     bool m_bFullScreen = false;
+    // Full screen made by the window itself (no window manager to ask), and
+    // where the window stood before.
+    bool m_bOwnFullScreen = false;
+    int m_nWindowX = 0, m_nWindowY = 0;
     int m_nBpp = 16;
     bool m_bClose = false;
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_Texture = nullptr;
+    SDL_Texture* m_Picture = nullptr;  // the picture, when the window is not its size
     Uint32 m_nTextureFormat = 0;
     int m_nViewW = 640, m_nViewH = 480;
     InputState m_Input;
@@ -121,12 +149,17 @@ private:
     bool m_bGameCursor = true;     // what the game asked for
     bool m_bCursorOverUi = false;  // the pointer is on the menu bar
     bool m_bInDialog = false;
+    bool m_bInMenu = false;
+    uint8_t m_Swallowed[256] = {};
     // The dialog being run, drawn behind a message box it asks for.
     CDialog* m_lpDialog = nullptr;
 };
 
 SdlBackend::SdlBackend() {
     SDL_SetMainReady();
+    // The program hears SIGINT and SIGTERM itself, in every loop that waits
+    // (SDL's own handler would tell only the frame loop).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
     m_nFreq = SDL_GetPerformanceFrequency();
     m_nStart = SDL_GetPerformanceCounter();
@@ -172,7 +205,7 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         return true;
     }
     // The menu bar takes its own rows above the game view.
-    m_nMenuH = SdlUi::Available() ? m_Ui.MenuHeight() : 0;
+    m_nMenuH = m_Ui.MenuHeight();
     m_Window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height + m_nMenuH, SDL_WINDOW_HIDDEN);
     if (!m_Window) {
@@ -191,7 +224,7 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
     }
     SDL_RenderSetLogicalSize(m_Renderer, width, height + m_nMenuH);
     // Message boxes need the user interface even in a window without a menu.
-    if (SdlUi::Available() && !m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
+    if (!m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
     SetIcon();
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     OpenController();
@@ -239,6 +272,8 @@ void SdlBackend::OpenController() {
 void SdlBackend::DestroyMainWindow() {
     m_Ui.Shutdown();
     if (m_Texture) SDL_DestroyTexture(m_Texture);
+    if (m_Picture) SDL_DestroyTexture(m_Picture);
+    m_Picture = nullptr;
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
     m_Texture = nullptr;
@@ -249,14 +284,37 @@ void SdlBackend::DestroyMainWindow() {
 bool SdlBackend::SetDisplayMode(bool fullscreen, int bpp) {
     if (!m_bVideo || !m_Window) return false;
     if (!fullscreen) {
-        SDL_SetWindowFullscreen(m_Window, 0);
+        if (m_bOwnFullScreen) {
+            SDL_SetWindowSize(m_Window, m_nViewW, m_nViewH + m_nMenuH);
+            SDL_SetWindowPosition(m_Window, m_nWindowX, m_nWindowY);
+            SDL_SetWindowBordered(m_Window, SDL_TRUE);
+            m_bOwnFullScreen = false;
+        } else {
+            SDL_SetWindowFullscreen(m_Window, 0);
+        }
         m_bFullScreen = false;
         m_nBpp = 16;
         return true;
     }
     if (bpp != 16 && bpp != 24 && bpp != 32) return false;
-    // Full screen keeps the desktop's mode and scales the view, aspect kept.
-    if (SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    // Full screen keeps the desktop's mode and scales the view, aspect kept
+    // (the renderer's logical size does that in any window size).
+    if (m_bFullScreen) {
+        // Already there: only the depth changes.
+    } else if (WindowManagerRuns(m_Window)) {
+        if (SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    } else {
+        // With nobody to ask, the window covers the display itself; asking
+        // SDL would have it take the display's size for one it never got.
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &r) != 0) return false;
+        SDL_GetWindowPosition(m_Window, &m_nWindowX, &m_nWindowY);
+        SDL_SetWindowBordered(m_Window, SDL_FALSE);
+        SDL_SetWindowPosition(m_Window, r.x, r.y);
+        SDL_SetWindowSize(m_Window, r.w, r.h);
+        SDL_RaiseWindow(m_Window);
+        m_bOwnFullScreen = true;
+    }
     m_bFullScreen = true;
     m_nBpp = bpp;
     return true;
@@ -281,16 +339,35 @@ void SdlBackend::Present(const void* pixels, int width, int height, int pitch, i
     }
     SDL_UpdateTexture(m_Texture, nullptr, pixels, pitch);
     DrawGameView();
-    m_Ui.Draw(m_Messages);
-    SDL_RenderPresent(m_Renderer);
+    m_Ui.Draw();
+    ShowPicture();
 }
 
 void SdlBackend::DrawGameView() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+    if (w != m_nViewW || h != m_nViewH + m_nMenuH) {
+        if (!m_Picture) {
+            m_Picture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_nViewW,
+                                          m_nViewH + m_nMenuH);
+        }
+        if (m_Picture) SDL_SetRenderTarget(m_Renderer, m_Picture);
+    }
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
     if (!m_Texture) return;
     SDL_Rect view{0, m_nMenuH, m_nViewW, m_nViewH};
     SDL_RenderCopy(m_Renderer, m_Texture, nullptr, &view);
+}
+
+void SdlBackend::ShowPicture() {
+    if (SDL_GetRenderTarget(m_Renderer)) {
+        SDL_SetRenderTarget(m_Renderer, nullptr);
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        SDL_RenderCopy(m_Renderer, m_Picture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(m_Renderer);
 }
 
 bool SdlBackend::TakeMessage(WindowMessage& out) {
@@ -302,7 +379,7 @@ bool SdlBackend::TakeMessage(WindowMessage& out) {
 
 void SdlBackend::ShowSystemCursor(bool show) {
     m_bGameCursor = show;
-    SDL_ShowCursor(show || m_bCursorOverUi || m_bInDialog ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(show || m_bCursorOverUi || m_bInDialog || m_bInMenu ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // Over the menu bar the system's pointer shows, whatever the game draws.
@@ -314,6 +391,7 @@ void SdlBackend::UpdatePointer(int logicalY) {
 }
 
 void SdlBackend::OpenDialog(CDialog& dialog) {
+    BeginModal();
     m_bInDialog = true;
     m_lpDialog = &dialog;
     ShowSystemCursor(m_bGameCursor);
@@ -322,6 +400,7 @@ void SdlBackend::OpenDialog(CDialog& dialog) {
 SdlBackend::ModalEvent SdlBackend::HandleModalEvent(const SDL_Event& e) {
     ModalEvent out;
     m_Ui.ProcessEvent(e);
+    TrackModalKey(e);
     switch (e.type) {
         case SDL_QUIT:
             out.close = true;
@@ -330,9 +409,10 @@ SdlBackend::ModalEvent SdlBackend::HandleModalEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.close = true;
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
             out.key = e.key.keysym.sym;
+            out.repeat = e.key.repeat != 0;
             out.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             break;
         default:
             if (!HandleWindowEvent(e)) HandleSharedEvent(e);
@@ -343,33 +423,102 @@ SdlBackend::ModalEvent SdlBackend::HandleModalEvent(const SDL_Event& e) {
     return out;
 }
 
+namespace {
+// The dialog keys among the keys pressed (false for the others). Keys held
+// down repeat for moving about, not for pressing.
+bool DialogKeyOf(SDL_Keycode key, bool alt, bool repeat, DialogKey& out) {
+    switch (key) {
+        case SDLK_TAB: out = DialogKey::Tab; return true;
+        case SDLK_UP: out = alt ? DialogKey::OpenList : DialogKey::Up; return !(alt && repeat);
+        case SDLK_DOWN: out = alt ? DialogKey::OpenList : DialogKey::Down; return !(alt && repeat);
+        case SDLK_LEFT: out = DialogKey::Left; return true;
+        case SDLK_RIGHT: out = DialogKey::Right; return true;
+        default: break;
+    }
+    if (repeat) return false;
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = DialogKey::Enter; return true;
+        case SDLK_SPACE: out = DialogKey::Space; return true;
+        case SDLK_ESCAPE: out = DialogKey::Escape; return true;
+        case SDLK_F4: out = DialogKey::OpenList; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
 void SdlBackend::RunDialogInput(CDialog& dialog) {
     if (!m_bVideo || !m_Renderer || !m_Ui.Ready()) {
         Backend::RunDialogInput(dialog);
         return;
     }
-    for (;;) {
-        std::function<void(CDialog&)> action;
+    // One user action a call; the keys still queued wait for the next.
+    while (!StopRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ModalEvent m = HandleModalEvent(e);
-            if (m.key == SDLK_ESCAPE) action = [](CDialog& d) { d.Cancel(); };
-            if (m.key == SDLK_RETURN || m.key == SDLK_KP_ENTER) action = [](CDialog& d) { d.Accept(); };
+            DialogKey key;
+            if (m.key != SDLK_UNKNOWN && DialogKeyOf(m.key, m.alt, m.repeat, key)) {
+                dialog.PressKey(key, m.shift);
+                return;
+            }
         }
         DrawGameView();
         std::function<void(CDialog&)> clicked = m_Ui.DrawDialog(dialog);
-        SDL_RenderPresent(m_Renderer);
-        if (clicked) action = clicked;
-        if (action) {
-            action(dialog);
+        ShowPicture();
+        if (clicked) {
+            clicked(dialog);
             return;
         }
         SDL_Delay(10);
     }
 }
 
+void SdlBackend::RunMenu() {
+    BeginModal();
+    m_bInMenu = true;
+    ShowSystemCursor(m_bGameCursor);
+    while (m_Ui.MenuActive()) {
+        if (StopRequested()) {
+            m_Ui.CloseMenu();
+            break;
+        }
+        SDL_Event e;
+        while (m_Ui.MenuActive() && SDL_PollEvent(&e)) {
+            if (HandleWindowEvent(e)) {
+                // The close box folds the menu away and ends the game.
+                if (m_bClose) m_Ui.CloseMenu();
+                continue;
+            }
+            TrackModalKey(e);
+            m_Ui.MenuEvent(e, m_Messages);
+            HandleSharedEvent(e);
+        }
+        if (!m_Ui.MenuActive() || !m_Renderer) break;
+        DrawGameView();
+        m_Ui.Draw();
+        ShowPicture();
+        SDL_Delay(10);
+    }
+    m_bInMenu = false;
+    EndModal();
+}
+
+void SdlBackend::BeginModal() {
+    for (int i = 0; i < 256; ++i) {
+        if (m_Input.keys[i]) m_Swallowed[i] = 1;
+    }
+}
+
+void SdlBackend::TrackModalKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+    const int dik = DikFromScancode(e.key.keysym.scancode);
+    if (dik > 0) m_Swallowed[dik] = e.type == SDL_KEYDOWN ? 1 : 0;
+}
+
 void SdlBackend::EndModal() {
-    // Keys let go of while the dialog or box had them would otherwise stay held.
+    // Keys let go of while the menu, the dialog or the box had them would
+    // otherwise stay held.
     std::memset(m_Input.keys, 0, sizeof m_Input.keys);
     std::memset(m_PressedThisPump, 0, sizeof m_PressedThisPump);
     m_DeferredKeyUps.clear();
@@ -388,6 +537,7 @@ void SdlBackend::KeepWindowAlive() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         m_Ui.ProcessEvent(e);
+        TrackModalKey(e);
         HandleWindowEvent(e);
     }
     if (!m_Renderer) {
@@ -397,7 +547,7 @@ void SdlBackend::KeepWindowAlive() {
     DrawGameView();
     // What the dialog would do on a click is dropped: it waits with the game.
     if (m_lpDialog && m_nMenuH > 0) m_Ui.DrawDialog(*m_lpDialog);
-    SDL_RenderPresent(m_Renderer);
+    ShowPicture();
 }
 
 bool SdlBackend::HandleWindowEvent(const SDL_Event& e) {
@@ -465,8 +615,12 @@ void SdlBackend::PumpEvents() {
     m_nMouseDownThisPump = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // A click that opens the menu is not the game's.
-        if (m_Ui.ProcessEvent(e)) continue;
+        // A click on the menu bar is never the game's; one on a title opens
+        // its menu, which has the window to itself until it is done.
+        if (m_Ui.BarEvent(e)) {
+            if (m_Ui.MenuActive()) RunMenu();
+            continue;
+        }
         if (HandleWindowEvent(e)) continue;
         switch (e.type) {
             case SDL_WINDOWEVENT:
@@ -476,6 +630,12 @@ void SdlBackend::PumpEvents() {
             case SDL_KEYUP: {
                 int dik = DikFromScancode(e.key.keysym.scancode);
                 if (dik <= 0) break;
+                if (m_Swallowed[dik]) {
+                    // Its press was the menu's, a dialog's or a box's: only
+                    // being let go of ends that.
+                    if (e.type == SDL_KEYUP) m_Swallowed[dik] = 0;
+                    break;
+                }
                 if (e.type == SDL_KEYDOWN) {
                     m_Input.keys[dik] = 1;
                     m_PressedThisPump[dik] = 1;
@@ -584,15 +744,20 @@ int SdlBackend::MessageBox(const std::string& caption, const std::string& text, 
     const int escape = yesNo ? kIdNo : kIdOk;
     const int count = static_cast<int>(answers.size());
     const bool wasInDialog = m_bInDialog;
+    BeginModal();
     m_bInDialog = true;
     ShowSystemCursor(m_bGameCursor);
     int answer = 0;
     while (answer == 0) {
+        // Asked to end, the program takes the answer Esc gives.
+        if (StopRequested()) answer = escape;
         SDL_Event e;
         while (answer == 0 && SDL_PollEvent(&e)) {
             ModalEvent m = HandleModalEvent(e);
+            const bool repeatable = m.key == SDLK_LEFT || m.key == SDLK_RIGHT || m.key == SDLK_TAB;
+            if (m.repeat && !repeatable) continue;
             if (m.close || m.key == SDLK_ESCAPE) answer = escape;
-            else if (m.key == SDLK_RETURN || m.key == SDLK_KP_ENTER) answer = answers[static_cast<size_t>(box.focus)];
+            else if (m.key == SDLK_RETURN || m.key == SDLK_KP_ENTER || m.key == SDLK_SPACE) answer = answers[static_cast<size_t>(box.focus)];
             else if (yesNo && m.key == SDLK_y) answer = kIdYes;
             else if (yesNo && m.key == SDLK_n) answer = kIdNo;
             else if (m.key == SDLK_LEFT || (m.key == SDLK_TAB && m.shift)) box.focus = (box.focus + count - 1) % count;
@@ -601,7 +766,7 @@ int SdlBackend::MessageBox(const std::string& caption, const std::string& text, 
         if (answer != 0) break;
         DrawGameView();
         int clicked = m_Ui.DrawMessageBox(box, m_lpDialog);
-        SDL_RenderPresent(m_Renderer);
+        ShowPicture();
         if (clicked >= 0) answer = answers[static_cast<size_t>(clicked)];
         else SDL_Delay(10);
     }
@@ -660,6 +825,7 @@ bool SdlBackend::StartAudio(AudioSource* source) {
         SDL_UnlockAudioDevice(m_Audio);
         return true;
     }
+    snd_lib_error_set_handler(&IgnoreAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;

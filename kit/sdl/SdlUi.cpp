@@ -10,12 +10,10 @@
 #include <string>
 #include <tuple>
 
-#ifdef TOLV_HAVE_IMGUI
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
-#endif
 
 #include "TextCodec.h"
 
@@ -39,22 +37,6 @@ void SdlUi::SetChecked(int command, bool checked) {
     if (checked) m_Checked.push_back(command);
 }
 
-#ifndef TOLV_HAVE_IMGUI
-
-bool SdlUi::Available() { return false; }
-int SdlUi::MenuHeight() const { return 0; }
-bool SdlUi::Init(SDL_Window*, SDL_Renderer*, int, int) { return false; }
-void SdlUi::Shutdown() {}
-bool SdlUi::ProcessEvent(const SDL_Event&) { return false; }
-void SdlUi::Draw(std::deque<WindowMessage>&) {}
-std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog&) {
-    return [](CDialog& d) { d.Close(); };
-}
-int SdlUi::DrawMessageBox(const MessageBoxView&, CDialog*) { return -1; }
-bool SdlUi::WantsPointer() const { return false; }
-
-#else
-
 namespace {
 std::string FindJapaneseFont() {
     if (!FcInit()) return "";
@@ -77,6 +59,22 @@ std::string FindJapaneseFont() {
         if (!file.empty()) break;
     }
     return file;
+}
+
+// While a menu or a list is worked only what it has lit is lit: the pointer
+// resting on one item must not light a second one when the keys move on.
+// Undone with PopStyleColor(2).
+void PushLight(bool lit) {
+    const ImU32 c = lit ? ImGui::GetColorU32(ImGuiCol_Header) : IM_COL32(0, 0, 0, 0);
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, c);
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, c);
+}
+
+// Menus and lists are drawn whole over what lies behind them.
+ImU32 OpaquePopupBg() {
+    ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
+    c.w = 1.0f;
+    return ImGui::ColorConvertFloat4ToU32(c);
 }
 
 ImU32 FromColorRef(uint32_t bgr) {
@@ -104,8 +102,6 @@ std::pair<const char*, size_t> MapFile(const std::string& path) {
     return {static_cast<const char*>(p), static_cast<size_t>(st.st_size)};
 }
 }  // namespace
-
-bool SdlUi::Available() { return true; }
 
 int SdlUi::MenuHeight() const { return m_lpMenu ? static_cast<int>(kFontPixels + 2 * kFramePadY) : 0; }
 
@@ -142,7 +138,7 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
     if (!font.empty()) std::tie(m_lpFontData, m_nFontBytes) = MapFile(font);
     if (!BuildFonts()) std::fprintf(stderr, "tolvernquist: no Japanese font for the menu (fonts-ipafont-gothic)\n");
     ImGui_ImplSDL2_InitForSDLRenderer(window);
-    ImGui_ImplSDLRenderer_Init(renderer);
+    m_Painter.Init(renderer);
     m_HandCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     m_ArrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_bReady = true;
@@ -151,7 +147,7 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
 
 void SdlUi::Shutdown() {
     if (!m_bReady) return;
-    ImGui_ImplSDLRenderer_Shutdown();
+    m_Painter.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     if (m_lpFontData) munmap(const_cast<char*>(m_lpFontData), m_nFontBytes);
@@ -220,13 +216,109 @@ bool SdlUi::BuildFonts() {
     return true;
 }
 
-bool SdlUi::ProcessEvent(const SDL_Event& e) {
-    if (!m_bReady) return false;
+void SdlUi::ProcessEvent(const SDL_Event& e) {
+    if (!m_bReady) return;
     ImGui_ImplSDL2_ProcessEvent(&e);
-    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL) {
-        return ImGui::GetIO().WantCaptureMouse;
+    // The renderer has turned the pointer's place into the picture's pixels.
+    if (e.type == SDL_MOUSEMOTION) {
+        m_fPointerX = static_cast<float>(e.motion.x);
+        m_fPointerY = static_cast<float>(e.motion.y);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        m_fPointerX = static_cast<float>(e.button.x);
+        m_fPointerY = static_cast<float>(e.button.y);
+    }
+}
+
+int SdlUi::TitleAt(int x, int y) const {
+    if (y < 0 || y >= MenuHeight()) return -1;
+    for (size_t i = 0; i < m_TitleRects.size(); ++i) {
+        if (x >= m_TitleRects[i].x0 && x < m_TitleRects[i].x1) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int SdlUi::ItemAt(int x, int y) const {
+    if (m_nItemsOf != m_Menu.Title()) return -1;
+    for (size_t i = 0; i < m_ItemRects.size(); ++i) {
+        if (m_ItemRects[i].Has(static_cast<float>(x), static_cast<float>(y))) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SdlUi::BarEvent(const SDL_Event& e) {
+    ProcessEvent(e);
+    if (!m_bReady || !m_lpMenu) return false;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (e.button.y >= MenuHeight()) return false;
+        m_nBarButtons |= 1u << (e.button.button & 31);
+        if (e.button.button == SDL_BUTTON_LEFT) m_Menu.Press(TitleAt(e.button.x, e.button.y));
+        return true;
+    }
+    if (e.type == SDL_MOUSEBUTTONUP) {
+        const uint32_t bit = 1u << (e.button.button & 31);
+        if (!(m_nBarButtons & bit)) return false;
+        m_nBarButtons &= ~bit;
+        return true;
     }
     return false;
+}
+
+void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
+    ProcessEvent(e);
+    // The menu has the buttons to itself: the bar owes the game nothing.
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) m_nBarButtons = 0;
+    int command = 0;
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            const int title = TitleAt(e.motion.x, e.motion.y);
+            if (title >= 0) m_Menu.Hover(title);
+            else m_Menu.Light(ItemAt(e.motion.x, e.motion.y));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            // A press anywhere but on the bar or the menu folds the menu
+            // away, and goes no further.
+            const int title = TitleAt(e.button.x, e.button.y);
+            if (title >= 0) {
+                if (e.button.button == SDL_BUTTON_LEFT) m_Menu.Press(title);
+            } else if (!(m_Menu.Dropped() && m_DropRect.Has(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
+                m_Menu.Close();
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            const int item = ItemAt(e.button.x, e.button.y);
+            if (item >= 0) command = m_Menu.Release(item);
+            else if (TitleAt(e.button.x, e.button.y) == m_Menu.Title()) command = m_Menu.Release(-1);
+            else if (!m_Menu.Dropped()) m_Menu.Close();  // a command title pressed, let go elsewhere
+            break;
+        }
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+                case SDLK_UP: command = m_Menu.Key(MenuKey::Up); break;
+                case SDLK_DOWN: command = m_Menu.Key(MenuKey::Down); break;
+                case SDLK_LEFT: command = m_Menu.Key(MenuKey::Left); break;
+                case SDLK_RIGHT: command = m_Menu.Key(MenuKey::Right); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    if (!e.key.repeat) command = m_Menu.Key(MenuKey::Enter);
+                    break;
+                case SDLK_ESCAPE:
+                    if (!e.key.repeat) command = m_Menu.Key(MenuKey::Escape);
+                    break;
+                default: break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (command != 0) {
+        WindowMessage m;
+        m.kind = WindowMessage::Command;
+        m.command = command;
+        commands.push_back(m);
+    }
 }
 
 bool SdlUi::WantsPointer() const { return m_bReady && ImGui::GetIO().WantCaptureMouse; }
@@ -234,70 +326,96 @@ bool SdlUi::WantsPointer() const { return m_bReady && ImGui::GetIO().WantCapture
 void SdlUi::NewFrame() {
     if (m_bGlyphsWanted && m_lpFontData) {
         BuildFonts();
-        ImGui_ImplSDLRenderer_DestroyFontsTexture();  // made again from the new atlas below
+        m_Painter.DropFontTexture();  // made again from the new atlas below
     }
-    ImGui_ImplSDLRenderer_NewFrame();
+    m_Painter.NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The renderer scales a logical picture of the game view and the menu
     // bar onto the window (full screen included): work in that picture.
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(m_nViewW), static_cast<float>(m_nViewH + MenuHeight()));
     io.DisplayFramebufferScale = ImVec2(1, 1);
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    if (SDL_GetMouseFocus() == m_Window) {
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(m_Renderer, wx, wy, &lx, &ly);
-        io.MousePos = ImVec2(lx, ly);
-    }
+    // Where the events last put the pointer, in that picture (the picture
+    // may be drawn into a texture of its own meanwhile, which leaves the
+    // renderer's window mapping out of reach).
+    if (SDL_GetMouseFocus() == m_Window) io.MousePos = ImVec2(m_fPointerX, m_fPointerY);
     ImGui::NewFrame();
 }
 
 void SdlUi::EndFrame() {
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    m_Painter.Render(ImGui::GetDrawData());
     // The renderer holds the atlas's texture from its first frame on; the
     // pixels it was made from are built again if new glyphs are wanted.
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     if (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32) atlas->ClearTexData();
 }
 
-void SdlUi::DrawMenuBar(std::deque<WindowMessage>* commands) {
+void SdlUi::DrawMenuBar(bool reachable) {
     if (!m_lpMenu) return;
     if (!ImGui::BeginMainMenuBar()) return;
     auto checked = [&](int command) {
         return std::find(m_Checked.begin(), m_Checked.end(), command) != m_Checked.end();
     };
-    auto choose = [&](int command) {
-        if (!commands) return;
-        WindowMessage m;
-        m.kind = WindowMessage::Command;
-        m.command = command;
-        commands->push_back(m);
-    };
+    const bool active = reachable && m_Menu.Active();
+    m_TitleRects.assign(m_lpMenu->items.size(), Rect{});
     int n = 0;
     for (const MenuItem& top : m_lpMenu->items) {
-        ImGui::PushID(n++);
-        if (top.items.empty()) {
-            if (ImGui::MenuItem(top.text.c_str(), nullptr, checked(top.command), commands != nullptr)) choose(top.command);
-        } else if (ImGui::BeginMenu(top.text.c_str(), commands != nullptr)) {
-            int k = 0;
-            for (const MenuItem& item : top.items) {
-                ImGui::PushID(k++);
-                if (ImGui::MenuItem(item.text.c_str(), nullptr, checked(item.command))) choose(item.command);
-                ImGui::PopID();
-            }
-            ImGui::EndMenu();
+        ImGui::PushID(n);
+        const bool lit = active && m_Menu.Title() == n;
+        if (active) PushLight(lit);
+        ImGui::MenuItem(top.text.c_str(), nullptr, lit, reachable);
+        if (active) ImGui::PopStyleColor(2);
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        m_TitleRects[static_cast<size_t>(n)] = Rect{a.x, a.y, b.x, b.y};
+        ImGui::PopID();
+        ++n;
+    }
+    ImGui::EndMainMenuBar();
+    if (!active || !m_Menu.Dropped()) return;
+
+    const int t = m_Menu.Title();
+    const std::vector<MenuItem>& items = m_lpMenu->items[static_cast<size_t>(t)].items;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float textW = 0;
+    for (const MenuItem& item : items) textW = std::max(textW, ImGui::CalcTextSize(item.text.c_str()).x);
+    // Room on the right for the check mark, where the bar's menus have always shown it.
+    const float markW = ImGui::GetFontSize() * 1.5f;
+    const float itemW = textW + style.ItemSpacing.x + markW;
+    ImGui::SetNextWindowPos(ImVec2(m_TitleRects[static_cast<size_t>(t)].x0, static_cast<float>(MenuHeight())));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, OpaquePopupBg());
+    ImGui::Begin(("##menu" + std::to_string(t)).c_str(), nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::PopStyleColor();
+    m_ItemRects.assign(items.size(), Rect{});
+    for (size_t k = 0; k < items.size(); ++k) {
+        ImGui::PushID(static_cast<int>(k));
+        const bool lit = m_Menu.Item() == static_cast<int>(k);
+        PushLight(lit);
+        ImGui::Selectable(items[k].text.c_str(), lit, ImGuiSelectableFlags_None, ImVec2(itemW, 0));
+        ImGui::PopStyleColor(2);
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        m_ItemRects[k] = Rect{a.x, a.y, b.x, b.y};
+        if (checked(items[k].command)) {
+            const float size = ImGui::GetFontSize() * 0.866f;
+            ImGui::RenderCheckMark(ImGui::GetWindowDrawList(),
+                                   ImVec2(b.x - markW + (markW - size) / 2, a.y + (b.y - a.y - size) / 2),
+                                   ImGui::GetColorU32(ImGuiCol_Text), size);
         }
         ImGui::PopID();
     }
-    ImGui::EndMainMenuBar();
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    m_DropRect = Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+    m_nItemsOf = t;
+    ImGui::End();
 }
 
-void SdlUi::Draw(std::deque<WindowMessage>& commands) {
+void SdlUi::Draw() {
     if (!m_bReady || !m_lpMenu) return;
     NewFrame();
-    DrawMenuBar(&commands);
+    DrawMenuBar(true);
     EndFrame();
 }
 
@@ -305,7 +423,7 @@ std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
     if (!m_bReady) return [](CDialog& d) { d.Close(); };
     WantDialogTexts(dialog);
     NewFrame();
-    DrawMenuBar(nullptr);  // shown, but the menu is out of reach while a dialog is open
+    DrawMenuBar(false);
     std::function<void(CDialog&)> action = DialogWindow(dialog);
     EndFrame();
     return action;
@@ -318,7 +436,7 @@ int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
     for (const std::string& b : box.buttons) WantText(b);
     if (behind) WantDialogTexts(*behind);
     NewFrame();
-    DrawMenuBar(nullptr);
+    DrawMenuBar(false);
     if (behind) {
         // Drawn as it stands, not dimmed: only the box takes input.
         ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
@@ -384,23 +502,38 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
     const float titleH = m_lpDialogFont ? kDialogFontPixels + 2 * kFramePadY : ImGui::GetFrameHeight();
     const ImVec2 size(t.width * u, t.height * u + titleH);
     const float viewTop = static_cast<float>(MenuHeight());
+    const int dropped = dialog.DroppedList();
     ImGui::SetNextWindowPos(ImVec2((m_nViewW - size.x) / 2, viewTop + std::max(0.0f, (m_nViewH - size.y) / 2)));
     ImGui::SetNextWindowSize(size);
-    ImGui::SetNextWindowFocus();
+    // A dropped list lies over the dialog: the dialog must not take the
+    // front back from it.
+    if (dropped < 0) ImGui::SetNextWindowFocus();
     bool open = true;
     std::string title = dialog.Caption() + "###dialog" + std::to_string(t.id);
     if (m_lpDialogFont) ImGui::PushFont(static_cast<ImFont*>(m_lpDialogFont));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    // The dialog stays the active window while its list is down.
+    ImGui::PushStyleColor(ImGuiCol_TitleBg, ImGui::GetColorU32(ImGuiCol_TitleBgActive));
     ImGui::Begin(title.c_str(), &open,
                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (!open) action = [](CDialog& d) { d.Close(); };
+    // While a list is down a press anywhere else only folds it away, so
+    // the controls behind it are drawn as they stand but take nothing.
+    if (dropped >= 0) {
+        ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
+        ImGui::BeginDisabled();
+    }
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
+    const int enterButton = dialog.EnterButton();
     bool wantHand = false;
+    ImVec2 listAt, listSize;
     int n = 0;
     for (Control& c : dialog.Controls()) {
+        const int index = n;
         ImGui::PushID(n++);
         const ImVec2 pos(c.tmpl.x * u, c.tmpl.y * u);
         const ImVec2 sz(c.tmpl.w * u, c.tmpl.h * u);
@@ -450,7 +583,8 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
             }
             case ControlKind::PushButton:
             case ControlKind::DefaultButton: {
-                const bool def = c.tmpl.kind == ControlKind::DefaultButton;
+                // The thick frame marks the button Enter presses now.
+                const bool def = index == enterButton;
                 if (def) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
                 if (ImGui::Button(c.text.c_str(), sz)) action = [id](CDialog& d) { d.Click(id); };
                 if (def) ImGui::PopStyleVar();
@@ -460,31 +594,93 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
                 if (ImGui::RadioButton(c.text.c_str(), c.checked)) action = [id](CDialog& d) { d.Click(id); };
                 break;
             case ControlKind::ComboDropDown: {
-                ImGui::SetNextItemWidth(sz.x);
+                // The box shows the chosen item; a click drops its list down
+                // (the template's height is the box with its list down).
+                const float frameH = ImGui::GetFrameHeight();
                 const char* preview =
                     c.selection >= 0 && c.selection < static_cast<int>(c.items.size()) ? c.items[static_cast<size_t>(c.selection)].c_str() : "";
-                if (ImGui::BeginCombo("##combo", preview, ImGuiComboFlags_HeightLarge)) {
-                    for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
-                        ImGui::PushID(i);
-                        if (ImGui::Selectable(c.items[static_cast<size_t>(i)].c_str(), i == c.selection)) {
-                            action = [id, i](CDialog& d) { d.Select(id, i); };
-                        }
-                        ImGui::PopID();
-                    }
-                    ImGui::EndCombo();
+                ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+                ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetColorU32(ImGuiCol_FrameBg));
+                ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImGui::GetColorU32(ImGuiCol_FrameBgHovered));
+                ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImGui::GetColorU32(ImGuiCol_FrameBgActive));
+                if (ImGui::Button((std::string(preview) + "##combo").c_str(), ImVec2(sz.x - frameH, frameH))) {
+                    action = [id](CDialog& d) { d.ToggleList(id); };
+                }
+                const ImVec2 a = ImGui::GetItemRectMin();
+                ImGui::SameLine(0, 0);
+                if (ImGui::ArrowButton("##drop", ImGuiDir_Down)) action = [id](CDialog& d) { d.ToggleList(id); };
+                ImGui::PopStyleColor(3);
+                ImGui::PopStyleVar();
+                if (c.dropped) {
+                    listAt = ImVec2(a.x, a.y + frameH);
+                    listSize = ImVec2(sz.x, std::max(sz.y - frameH, frameH));
                 }
                 break;
             }
         }
+        if (index == dialog.Focus()) {
+            // The focus: a thin frame round the control the keys act on.
+            const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+            const float x0 = c.tmpl.kind == ControlKind::ComboDropDown ? origin.x + pos.x : a.x;
+            draw->AddRect(ImVec2(x0 - 2, a.y - 2), ImVec2(b.x + 2, b.y + 2), ImGui::GetColorU32(ImGuiCol_NavHighlight));
+        }
         ImGui::PopID();
     }
+    if (dropped >= 0) {
+        ImGui::EndDisabled();
+        ImGui::PopStyleVar();
+    }
     ImGui::End();
+    if (dropped < 0) {
+        m_nListHotShown = -1;
+    } else {
+        Control& c = dialog.Controls()[static_cast<size_t>(dropped)];
+        const int id = c.tmpl.id;
+        ImGui::SetNextWindowPos(listAt);
+        ImGui::SetNextWindowSize(listSize);
+        ImGui::SetNextWindowFocus();
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(2, 2));
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, OpaquePopupBg());
+        ImGui::Begin("##droplist", nullptr,
+                     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse);
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar();
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool moved = io.MouseDelta.x != 0 || io.MouseDelta.y != 0;
+        const float top = ImGui::GetWindowPos().y, bottom = top + ImGui::GetWindowSize().y;
+        for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
+            ImGui::PushID(i);
+            const bool lit = i == c.hot;
+            PushLight(lit);
+            if (ImGui::Selectable(c.items[static_cast<size_t>(i)].c_str(), lit)) {
+                action = [id, i](CDialog& d) { d.Select(id, i); };
+            } else if (!action && moved && !lit && ImGui::IsItemHovered()) {
+                action = [id, i](CDialog& d) { d.LightListItem(id, i); };
+            }
+            ImGui::PopStyleColor(2);
+            // The keys may move the light out of sight: the list follows it
+            // (but leaves the wheel alone when the light stays put).
+            if (lit && c.hot != m_nListHotShown &&
+                (ImGui::GetItemRectMin().y < top || ImGui::GetItemRectMax().y > bottom)) {
+                ImGui::SetScrollHereY(ImGui::GetItemRectMin().y < top ? 0.0f : 1.0f);
+            }
+            ImGui::PopID();
+        }
+        // By place, not by ImGui's hover: the item just pressed is active,
+        // which hides the window's hover from it.
+        const ImVec2 listMax(listAt.x + listSize.x, listAt.y + listSize.y);
+        const bool overList = ImGui::IsMouseHoveringRect(listAt, listMax, false);
+        ImGui::End();
+        m_nListHotShown = c.hot;
+        if (!overList && (ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right))) {
+            action = [](CDialog& d) { d.CloseLists(); };
+        }
+    }
     if (m_lpDialogFont) ImGui::PopFont();
     SDL_Cursor* want = wantHand ? m_HandCursor : m_ArrowCursor;
     if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
     return action;
 }
-
-#endif
 
 }  // namespace kit

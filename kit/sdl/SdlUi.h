@@ -11,6 +11,8 @@
 
 #include "Backend.h"
 #include "CDialog.h"
+#include "CMenuTracker.h"
+#include "SdlUiRenderer.h"
 
 namespace kit {
 
@@ -27,21 +29,32 @@ class SdlUi {
 public:
     SdlUi();
     ~SdlUi();
-    // Whether the menu bar and dialogs can be drawn at all (Dear ImGui built in).
-    static bool Available();
     // The menu bar's height in pixels (0 without a menu).
     int MenuHeight() const;
-    void SetMenu(const MenuTemplate* menu) { m_lpMenu = menu; }
+    void SetMenu(const MenuTemplate* menu) {
+        m_lpMenu = menu;
+        m_Menu.SetMenu(menu);
+    }
     void SetChecked(int command, bool checked);
 
     bool Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int viewH);
     void Shutdown();
     bool Ready() const { return m_bReady; }
-    // Events go here first; true when the user interface took the event.
-    bool ProcessEvent(const SDL_Event& e);
-    // Draws the menu bar (and the dialog when one is open) into the frame
-    // being built; menu commands chosen go to the queue.
-    void Draw(std::deque<WindowMessage>& commands);
+    // Every event goes here first, whichever loop takes it, so the user
+    // interface follows the pointer, the buttons and the wheel.
+    void ProcessEvent(const SDL_Event& e);
+    // An event of the frame loop: true when it is the menu bar's (a button
+    // pressed on the bar, or let go after that), which the game never sees.
+    // A press on a title makes the menu active.
+    bool BarEvent(const SDL_Event& e);
+    // While the menu is active (the game stands still meanwhile), every
+    // event goes here; a command chosen goes to the queue.
+    bool MenuActive() const { return m_Menu.Active(); }
+    void MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands);
+    void CloseMenu() { m_Menu.Close(); }
+    // Draws the menu bar, with the active menu dropped down, into the frame
+    // being built.
+    void Draw();
     // One round of a dialog: draws it, and returns an action the user took
     // (empty when none yet).
     std::function<void(CDialog&)> DrawDialog(CDialog& dialog);
@@ -58,12 +71,29 @@ private:
     void WantDialogTexts(CDialog& dialog);
     bool BuildFonts();
     void NewFrame();
-    void DrawMenuBar(std::deque<WindowMessage>* commands);
+    // reachable false: shown, but out of reach (a dialog or a box is open).
+    void DrawMenuBar(bool reachable);
+    struct Rect {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Has(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    };
+    int TitleAt(int x, int y) const;
+    int ItemAt(int x, int y) const;
     void EndFrame();
     std::function<void(CDialog&)> DialogWindow(CDialog& dialog);
 
     const MenuTemplate* m_lpMenu = nullptr;
     std::vector<int> m_Checked;
+    CMenuTracker m_Menu;
+    // Where the bar's titles and the dropped menu's items were last drawn,
+    // for the events that come before the next frame.
+    std::vector<Rect> m_TitleRects;
+    std::vector<Rect> m_ItemRects;
+    Rect m_DropRect;
+    int m_nItemsOf = -1;         // the title whose items m_ItemRects are
+    uint32_t m_nBarButtons = 0;  // buttons pressed on the bar, not yet let go
+    int m_nListHotShown = -1;    // the lit item of a dropped list, as last drawn
+    float m_fPointerX = -1, m_fPointerY = -1;  // the pointer in the picture's pixels
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     int m_nViewW = 640, m_nViewH = 480;
@@ -76,6 +106,7 @@ private:
     std::vector<uint16_t> m_Ranges;  // the atlas's glyph ranges, kept while it lives
     SDL_Cursor* m_HandCursor = nullptr;
     SDL_Cursor* m_ArrowCursor = nullptr;
+    SdlUiRenderer m_Painter;  // ImGui's frames onto m_Renderer
 };
 
 }  // namespace kit

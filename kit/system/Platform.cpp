@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "StopRequest.h"
 
 namespace {
 std::string g_commandLine;
@@ -64,6 +65,12 @@ void DebugPrintf(const char* format, ...) {
 }
 
 int ShowMessageBox(const std::string& caption, const std::string& text, int flags) {
+    if (kit::StopRequested()) {
+        // Nobody is left to answer: the text goes where it can still be read,
+        // and the box gives the answer Esc would give.
+        std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+        return (flags & 0xF) == kit::kMbYesNo ? kit::kIdNo : kit::kIdOk;
+    }
     return kit::GetBackend().MessageBox(caption, text, flags);
 }
 

@@ -4,13 +4,20 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <chrono>
 #include <thread>
 
 #include "Backend.h"
+#include "StopRequest.h"
 
 extern char** environ;
 
 namespace kit {
+
+namespace {
+// How long the opener is given to say whether it could open the address.
+constexpr auto kOpenerWait = std::chrono::seconds(2);
+}  // namespace
 
 bool IsOpenableUrl(const std::string& url) {
     auto starts = [&](const char* scheme) {
@@ -39,12 +46,26 @@ bool SpawnUrlOpener(const std::string& url) {
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    // Collect the opener when it is done, so no zombie stays behind.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    // The opener hands the address on and ends, and one that could not tells
+    // so by its exit code. One that has not ended after a while runs the
+    // browser itself: that counts as opened, and it is collected when it is
+    // done, so no zombie stays behind.
+    const int failed = RunKeepingWindowAlive([pid] {
+        const auto deadline = std::chrono::steady_clock::now() + kOpenerWait;
+        while (std::chrono::steady_clock::now() < deadline && !StopRequested()) {
+            int status = 0;
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+            if (r < 0) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::thread([pid] {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }).detach();
+        return 0;
+    });
+    return failed == 0;
 }
 
 }  // namespace kit

@@ -20,8 +20,8 @@
 #include "CGameApp.h"
 #include "CPlayerBase.h"
 #include "CSceneBase.h"
-#include "ForwardingBackend.h"
 #include "sdl/SdlBackend.h"
+#include "tests/support/ForwardingBackend.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int CurrentScene() {
     return sw ? sw->GetCurrentNumber() : -1;
 }
 
-class HoldingBackend : public ForwardingBackend {
+class HoldingBackend : public test::ForwardingBackend {
 public:
     HoldingBackend(std::unique_ptr<kit::Backend> inner, int holdFrames)
         : ForwardingBackend(std::move(inner)), m_nHold(holdFrames) {}

@@ -22,8 +22,8 @@
 #include "CGameApp.h"
 #include "CMyMenu.h"
 #include "CSceneBase.h"
-#include "ForwardingBackend.h"
 #include "sdl/SdlBackend.h"
+#include "tests/support/ForwardingBackend.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ private:
     int m_Frames = 0;
 };
 
-class TimedBackend : public ForwardingBackend {
+class TimedBackend : public test::ForwardingBackend {
 public:
     explicit TimedBackend(std::unique_ptr<kit::Backend> inner) : ForwardingBackend(std::move(inner)), m_Start(NowNs()) {}
     ~TimedBackend() override { std::printf("END\n"); std::fflush(stdout); }

@@ -2,10 +2,13 @@
 # and the real game in a fresh folder, and finds its window.
 #
 #   need_tools TOOL...            exit 77 (skipped) when one is missing
-#   start_game GAME FIRST LAST [DATA]
-#       Xvfb on the first free display of FIRST..LAST, the game started in a
-#       new folder $work (with DATA/ linked as data/, or only a pointer
-#       picture), $win its window; sets $gpid, $xpid, $work, $win.
+#   start_game GAME [DATA [ARG...]]
+#       Xvfb on a display it chooses itself, the game started with
+#       ARGs in a new folder $work (with DATA/ linked as data/, no data/ at
+#       all for DATA "none", or only a pointer picture; DATA "" for that with
+#       ARGs), $win its window; sets $gpid, $xpid, $work, $win. The sound is
+#       SDL's dummy device unless SDL_AUDIODRIVER is set (empty: the
+#       machine's own, as a player has). A second start ends the first.
 #   fail MESSAGE                  print it with the game's output, exit 1
 #   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
 #   click X Y                     a left click at that point of $win
@@ -17,6 +20,14 @@
 #   until_face is|not             waits (up to thirty seconds) until the
 #                                 view's centre is, or is not, a dialog's face
 #   end_with_esc                  Esc on the window ends the game cleanly
+#   within is|not CMD...          waits (thirty seconds at most) until CMD
+#                                 succeeds (is) or fails (not)
+#   pixel_is X Y COLOR            the pixel is that colour (#RRGGBB)
+#   need_probe                    $probe, the command probe built beside
+#                                 $game (skipped without it)
+#   key KEY                       presses KEY (xdotool's name) on the window
+#   settled CMD BEFORE            what CMD prints once it has moved away from
+#                                 BEFORE and then held still for a second
 
 need_tools() {
   for t in "$@"; do
@@ -27,11 +38,20 @@ need_tools() {
 fail() { echo "FAIL: $*"; cat "$work/game.log"; exit 1; }
 
 start_game() {
-  local game=$1 first=$2 last=$3 data=${4:-}
+  local game=$1 data=${2:-}
+  shift $(( $# < 2 ? $# : 2 ))
+  # Started again in one test, it first ends the copy, the server and the
+  # folder of the start before.
+  if [ -n "${xpid:-}" ]; then
+    kill $gpid 2>/dev/null; wait $gpid 2>/dev/null
+    kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
+    rm -rf "$work"
+  fi
   work=$(mktemp -d)
   # The game is waited for, so a later test never meets this copy's guard.
   trap 'kill $gpid 2>/dev/null; wait $gpid 2>/dev/null; kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -rf "$work"' EXIT
-  if [ -n "$data" ] && [ -d "$data/interface" ]; then ln -s "$data" "$work/data"; else
+  if [ "$data" = none ]; then :
+  elif [ -n "$data" ] && [ -d "$data/interface" ]; then ln -s "$data" "$work/data"; else
     mkdir -p "$work/data/images"
     # an 8x8 white 24-bit BMP as the pointer
     python3 - "$work/data/images/pointer.bmp" <<'PY'
@@ -42,20 +62,22 @@ hdr = b'BM' + struct.pack('<IHHI', 54 + len(px), 0, 0, 54) + struct.pack('<IiiHH
 open(sys.argv[1], 'wb').write(hdr + px)
 PY
   fi
-  local n
-  # A display is free when neither its socket nor its lock file is left; a
-  # server that still dies on it (a display just given up by another) or
-  # never answers passes it on to the next number.
-  for n in $(seq "$first" "$last"); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
-    export DISPLAY=:$n
-    for _ in $(seq 150); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xpid 2>/dev/null || break; sleep 0.1; done
-    kill -0 $xpid 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill $xpid 2>/dev/null; wait $xpid 2>/dev/null
+  # Xvfb picks a free display and takes its lock in one step, so copies of
+  # these tests, or any other X server started at the same time, can never
+  # end up sharing one (and finding each other's windows).
+  local shown
+  shown=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$shown" >/dev/null 2>&1 & xpid=$!
+  for _ in $(seq 600); do
+    [ "$(wc -l <"$shown")" -ge 1 ] && break
+    kill -0 $xpid 2>/dev/null || break
+    sleep 0.1
   done
-  export SDL_AUDIODRIVER=dummy
-  (cd "$work" && exec "$game") >"$work/game.log" 2>&1 & gpid=$!
+  export DISPLAY=:$(head -n 1 "$shown")
+  rm -f "$shown"
+  [ "$DISPLAY" != : ] || fail "Xvfb did not start"
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy}
+  (cd "$work" && exec "$game" "$@") >"$work/game.log" 2>&1 & gpid=$!
   win=
   # A machine busy with the rest of the suite can take a long while to bring
   # up the renderer: allow it a minute.
@@ -68,7 +90,17 @@ PY
   [ -n "$win" ] || fail "no window"
 }
 
-pixel() { import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+# (import can wait for ever on a window that goes away under it.)
+pixel() { timeout 20 import -window "$win" -crop 1x1+$1+$2 -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+pixel_is() { [ "$(pixel $1 $2)" = "$3" ]; }
+within() {
+  local want=$1; shift
+  for _ in $(seq 150); do
+    if "$@"; then [ "$want" = is ] && return 0; else [ "$want" = not ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 
 # A message box is drawn inside the game window, centred on the view: its
@@ -76,13 +108,7 @@ click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
 box_shown() {
   [ "$(pixel 320 225)" = "#D1D1D1" ] && [ "$(pixel 320 264)" = "#F0F0F0" ] && [ "$(pixel 320 298)" = "#F0F0F0" ]
 }
-until_box() {
-  for _ in $(seq 150); do
-    if [ "$1" = shown ]; then box_shown && return 0; else box_shown || return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+until_box() { within "$([ "$1" = shown ] && echo is || echo not)" box_shown; }
 text_drawn() {
   local v
   v=$(import -window "$win" -crop 120x12+260+246 -colorspace gray -format '%[fx:int(minima*255)]' info: 2>/dev/null)
@@ -130,17 +156,26 @@ ends_cleanly() {
   [ "$size" -ge 433 ] || fail "savedata.dat size $size after $1"
 }
 
-until_face() {
-  local p
-  for _ in $(seq 150); do
-    p=$(pixel 320 250)
-    if [ "$1" = is ]; then [ "$p" = "#F0F0F0" ] && return 0; else [ "$p" != "#F0F0F0" ] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
+until_face() { within "$1" pixel_is 320 250 "#F0F0F0"; }
 
 end_with_esc() {
   xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape
   ends_cleanly Esc
+}
+
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$1"; }
+
+# A busy machine may take a while over a change of scene.
+settled() {
+  local a b
+  for _ in $(seq 60); do
+    a=$($1); sleep 1; b=$($1)
+    [ "$a" = "$b" ] && [ "$a" != "$2" ] && break
+  done
+  echo "$b"
+}
+
+need_probe() {
+  probe=$(dirname "$game")/command_probe
+  [ -x "$probe" ] || { echo "skipped: no command_probe beside the game"; exit 77; }
 }

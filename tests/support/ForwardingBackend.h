@@ -1,12 +1,13 @@
-// A backend that hands every call on to another one: the window probes wrap
-// the real SDL backend in it and override only the calls they watch or
-// script, so the game runs exactly as it does for a player.
+// A backend that hands every call on to another (the real SDL one, for the
+// probes that run the game in a real window): a probe overrides only what
+// it watches or adds to.
 #pragma once
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "Backend.h"
+
+namespace test {
 
 class ForwardingBackend : public kit::Backend {
 public:
@@ -52,3 +53,5 @@ public:
 private:
     std::unique_ptr<kit::Backend> m_Inner;
 };
+
+}  // namespace test
