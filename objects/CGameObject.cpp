@@ -2,6 +2,7 @@
 
 #include "CAppMain.h"
 #include "CErrorLog.h"
+#include "HitGrid.h"
 
 std::map<int, CGameObject*> ObjectIdMap;
 int CGameObject::s_nLastID = 0;
@@ -31,6 +32,7 @@ void CGameObject::SetPos(int x, int y) {
     m_nBaseY = y;
     m_nX = x + m_nOffsetX;
     m_nY = y + m_nOffsetY;
+    HitGrid::Touch(this);
 }
 
 void CGameObject::SetOffset(int ox, int oy) {
@@ -38,6 +40,12 @@ void CGameObject::SetOffset(int ox, int oy) {
     m_nOffsetY = oy;
     m_nX = m_nBaseX + ox;
     m_nY = m_nBaseY + oy;
+    HitGrid::Touch(this);
+}
+
+void CGameObject::SetDirection(int nNo) {
+    CDrawable::SetDirection(nNo);
+    HitGrid::Touch(this);
 }
 
 void CGameObject::SetSprite(int nSpriteLoader) {
@@ -94,18 +102,17 @@ bool CGameObject::IsOutY() { return m_nY + m_nHeight < 0 || m_nY > 480; }
 // in the same pass exactly when they lie above the object being handled.
 
 void CGameObject::WakeNewObjects() {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (obj->m_bAlive && obj->m_nState == eState_None) obj->m_nState = eState_Wait;
-    }
+    // The state first: it sits on the line this walk reads anyway.
+    ForEachLive([](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (obj->m_nState == eState_None && obj->m_bAlive) obj->m_nState = eState_Wait;
+    }, [](const CManagedObject* m) { __builtin_prefetch(&AsGameObject(m)->m_nState); });
 }
 
 void CGameObject::UpdateObjectStates() {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!obj->m_bAlive) continue;
+    ForEachLive([](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (!obj->m_bAlive) return;
         switch (obj->m_nState) {
         case eState_Start:
             obj->OnStart();
@@ -125,28 +132,31 @@ void CGameObject::UpdateObjectStates() {
             break;
         default: break;
         }
-    }
+    });
 }
 
 void CGameObject::DrawObjects(int nLayer) {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!obj->m_bAlive || !obj->m_bVisible || !obj->m_bMoved || obj->m_nLayer != nLayer) continue;
-        if (obj->m_nState < eState_Start || obj->m_nState > eState_Dying) continue;
+    // Seven walks a frame, each drawing one layer: the layer is asked first,
+    // so that the objects of the other six cost one look at one line.
+    ForEachLive([nLayer](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (obj->m_nLayer != nLayer || !obj->m_bMoved || obj->m_nState < eState_Start || obj->m_nState > eState_Dying)
+            return;
+        if (!obj->m_bAlive || !obj->m_bVisible) return;
         obj->OnDraw();
         // A hit flash lasts exactly one drawn frame.
         obj->m_bSolidColor = 0;
         obj->m_nColor = 0xFFFFFF;
-    }
+    }, [](const CManagedObject* m) { __builtin_prefetch(&AsGameObject(m)->m_nLayer); });
 }
 
 void CGameObject::MoveObjects() {
-    const auto& set = GetLiveSet();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CGameObject* obj = AsGameObject(*it);
-        if (!obj->m_bAlive || obj->m_nState != eState_Active) continue;
+    HitGrid::Pass pass;
+    ForEachLive([](CManagedObject* m) {
+        CGameObject* obj = AsGameObject(m);
+        if (!obj->m_bAlive || obj->m_nState != eState_Active) return;
+        HitGrid::Moving(obj);
         obj->OnMove();
         obj->m_bMoved = 1;
-    }
+    });
 }

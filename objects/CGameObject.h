@@ -64,6 +64,8 @@ public:
     void SetPos(int x, int y);
     void SetPosXY(int x, int y) { SetPos(x, y); }
     void SetOffset(int ox, int oy);
+    // The drawable's pose, whose frame size is the default hit rectangle's.
+    void SetDirection(int nNo);
     void GetBasePos(int* x, int* y) const {
         if (x) *x = m_nBaseX;
         if (y) *y = m_nBaseY;
@@ -103,3 +105,4 @@ public:
 
 // Every member of the kit's live-object set is a game object.
 inline CGameObject* AsGameObject(CManagedObject* m) { return static_cast<CGameObject*>(m); }
+inline const CGameObject* AsGameObject(const CManagedObject* m) { return static_cast<const CGameObject*>(m); }

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
-#include <typeinfo>
 
 #include "CAppMain.h"
-#include "CObjectBullet.h"
-#include "CObjectEnemy.h"
 #include "CPlayerBase.h"
 #include "CosTable.h"
+#include "HitGrid.h"
 #include "TargetList.h"
 
 namespace {
@@ -47,30 +44,15 @@ double Bezier(int a, int b, int c, int d, double t) {
 }
 
 namespace {
-struct MoverRegistry {
-    std::vector<CMoverBase*> movers;  // ascending address, like the live-object set
-    unsigned version = 0;             // changes with every mover made or removed
-    bool walkMovers = true;
-};
-MoverRegistry& Registry() {
-    // Function-local so that movers made during static initialisation find it built.
-    static MoverRegistry registry;
-    return registry;
-}
-// The live-object set's own order.
-bool Before(const CMoverBase* a, const CMoverBase* b) {
-    return std::less<const CManagedObject*>()(a, b);
-}
+bool g_bWalkMovers = true;
 }  // namespace
 
-void CMoverBase::SetMoverWalk(bool on) { Registry().walkMovers = on; }
+void CMoverBase::SetMoverWalk(bool on) { g_bWalkMovers = on; }
 
 int AngleOf(double dy, double dx) { return static_cast<int>(std::atan2(dy, dx) * 256.0 / M_PI); }
 
 CMoverBase::CMoverBase() {
-    MoverRegistry& r = Registry();
-    r.movers.insert(std::upper_bound(r.movers.begin(), r.movers.end(), this, Before), this);
-    ++r.version;
+    HitGrid::Add(this);
     std::fill(std::begin(m_anTrailX), std::end(m_anTrailX), kEmptyTrail);
     std::fill(std::begin(m_anTrailY), std::end(m_anTrailY), kEmptyTrail);
     m_nFadeStep = 4;
@@ -80,10 +62,7 @@ CMoverBase::CMoverBase() {
 CMoverBase::~CMoverBase() {
     for (MoveStep* s : m_Program) delete s;
     m_Program.clear();
-    MoverRegistry& r = Registry();
-    auto it = std::lower_bound(r.movers.begin(), r.movers.end(), this, Before);
-    if (it != r.movers.end() && *it == this) r.movers.erase(it);
-    ++r.version;
+    HitGrid::Remove(this);
 }
 
 void CMoverBase::SetTrailLength(int n) { m_nTrailLength = std::clamp(n, 0, kMaxTrailLength); }
@@ -450,30 +429,6 @@ void CMoverBase::KillOffScreen(int kind) {
 
 void CMoverBase::GetHitRect(KitRect* rc, int) { MoverHitRect(rc); }
 
-namespace {
-// A class whose hit geometry is the movers' own: one rectangle, MoverHitRect,
-// under the default overlap test. Decided from the declarations, so a class
-// that comes to override any of the three simply leaves the list below.
-template <class T>
-constexpr bool kMoverGeometry = std::is_same_v<decltype(&T::GetHitRectNum), int (CGameObject::*)()> &&
-                                std::is_same_v<decltype(&T::IsHit), bool (CGameObject::*)(const KitRect*, int)> &&
-                                std::is_same_v<decltype(&T::GetHitRect), void (CMoverBase::*)(KitRect*, int)>;
-
-template <class T>
-bool IsExactly(const std::type_info& t) {
-    return kMoverGeometry<T> && &t == &typeid(T);
-}
-
-// Whether the object is exactly one of the classes that make up nearly every
-// hit test (shots, streaks, shootable enemies), so that its test can be taken
-// inline. A type record that is not the unique one only costs the virtual
-// calls, never a different answer.
-bool HasMoverGeometry(CGameObject* obj) {
-    const std::type_info& t = typeid(*obj);
-    return IsExactly<CObjectBullet>(t) || IsExactly<CObjectEnemy>(t);
-}
-}  // namespace
-
 void CMoverBase::Collide() {
     if (!m_bCollide) return;
     int own = GetHitRectNum();
@@ -507,48 +462,92 @@ void CMoverBase::Collide() {
     }
     for (int j = 0; j < own; ++j) GetHitRect(&mine[j], j);
 
-    MoverRegistry& r = Registry();
-    if (!r.walkMovers) {
+    if (!g_bWalkMovers) {
         const auto& set = GetLiveSet();
         for (auto it = set.begin(); it != set.end(); ++it) CollideWith(AsGameObject(*it), mine, own, false);
         return;
     }
-    // Each test waits mostly on the memory of the object it looks at; asking
-    // for the objects a few places ahead lets those waits overlap.
+    if (HitGrid::InPass()) {
+        CollideInGrid(mine, own);
+        return;
+    }
+    // Outside a move pass: every live mover. Each test waits mostly on the
+    // memory of the object it looks at; asking for the objects a few places
+    // ahead lets those waits overlap.
     constexpr size_t kAhead = 6;
-    for (size_t i = 0; i < r.movers.size();) {
-        CMoverBase* obj = r.movers[i];
-        if (i + kAhead < r.movers.size()) {
-            const CMoverBase* next = r.movers[i + kAhead];
+    for (size_t i = 0; i < HitGrid::Count();) {
+        CMoverBase* obj = HitGrid::At(i);
+        if (i + kAhead < HitGrid::Count()) {
+            const CMoverBase* next = HitGrid::At(i + kAhead);
             __builtin_prefetch(next);
             __builtin_prefetch(&next->m_nState);
             __builtin_prefetch(&next->m_bHitRect);
         }
-        const unsigned seen = r.version;
+        const unsigned seen = HitGrid::Version();
         CollideWith(obj, mine, own, true);
         // A hit that made a mover goes on from the successor, as the set's
         // walk does: a new mover above this one is still tested, one below
         // is not.
-        if (r.version == seen) ++i;
-        else i = static_cast<size_t>(std::upper_bound(r.movers.begin(), r.movers.end(), obj, Before) - r.movers.begin());
+        if (HitGrid::Version() == seen) ++i;
+        else i = HitGrid::Above(obj);
     }
 }
 
-void CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick) {
-    if (!IsActive(obj)) return;
+void CMoverBase::CollideInGrid(const KitRect* mine, int own) {
+    if (own <= 0) return;
+    // The movers a test can strike lie in the cells its own rectangles
+    // touch; they come in the set's order, and whatever a hit changes (a
+    // struck object moved, a mover made) is taken in before the walk goes on
+    // from the successor, as the set's walk would.
+    HitGrid::Touch(this);
+    KitRect hull = mine[0];
+    for (int j = 0; j < own; ++j) {
+        hull.left = std::min({hull.left, mine[j].left, mine[j].right});
+        hull.right = std::max({hull.right, mine[j].left, mine[j].right});
+        hull.top = std::min({hull.top, mine[j].top, mine[j].bottom});
+        hull.bottom = std::max({hull.bottom, mine[j].top, mine[j].bottom});
+    }
+    // A hit handler may test collisions of its own: each depth its own list.
+    static std::vector<std::vector<HitGrid::Found>> lists;
+    static size_t depth = 0;
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    std::vector<HitGrid::Found> found = std::move(lists[depth]);
+    ++depth;
+    HitGrid::Gather(hull, found);
+    for (size_t i = 0; i < found.size();) {
+        const HitGrid::Found f = found[i];
+        const unsigned seen = HitGrid::Version();
+        if (CollideWith(f.mover, mine, own, true)) HitGrid::Struck(f);
+        if (!HitGrid::Changed(seen)) {
+            ++i;
+            continue;
+        }
+        HitGrid::Gather(hull, found);
+        auto next = std::upper_bound(found.begin(), found.end(), f.mover, [](const CMoverBase* m, const HitGrid::Found& g) {
+            return std::less<const void*>()(m, g.mover);
+        });
+        i = static_cast<size_t>(next - found.begin());
+    }
+    --depth;
+    lists[depth] = std::move(found);
+}
+
+bool CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick) {
+    if (!IsActive(obj)) return false;
     int type = obj->m_nObjectType;
     bool enemy = IsEnemyType(type) && static_cast<CMoverBase*>(obj)->m_nSide == 1;
     bool bullet = IsBulletType(type);
     // A hit on anything else changes nothing, and the hit tests have no
     // side effects, so such objects need no test at all.
-    if (!enemy && !bullet) return;
+    if (!enemy && !bullet) return false;
     if (m_bPierce) {
-        if (obj == this) return;
-        if (std::find(m_HitList.begin(), m_HitList.end(), obj) != m_HitList.end()) return;
+        if (obj == this) return false;
+        if (std::find(m_HitList.begin(), m_HitList.end(), obj) != m_HitList.end()) return false;
     }
     // The struck object's rectangle is taken afresh for every test, as its
     // own IsHit would: a hit handler may move it or make it unhittable.
-    const bool direct = quick && HasMoverGeometry(obj);
+    const bool direct = quick && HitGrid::IsBinnedClass(obj);
+    bool struck = false;
     auto hits = [&](int j, int k) {
         if (!direct) return obj->IsHit(&mine[j], k);
         if (!obj->m_bHitEnable) return false;
@@ -561,6 +560,7 @@ void CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, boo
         for (int j = 0; j < own; ++j) {
             for (int k = 0; k < parts; ++k) {
                 if (!hits(j, k)) continue;
+                struck = true;
                 if (enemy) {
                     obj->OnHit(m_nObjectType, this, k);
                     m_HitList.push_back(obj);
@@ -581,6 +581,7 @@ void CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, boo
         for (int j = 0; j < own; ++j) {
             for (int k = 0; k < parts; ++k) {
                 if (!hits(j, k)) continue;
+                struck = true;
                 if (enemy) {
                     obj->OnHit(m_nObjectType, this, k);
                     if (m_nStepTime >= 0) {
@@ -593,6 +594,7 @@ void CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, boo
             }
         }
     }
+    return struck;
 }
 
 namespace {

@@ -49,11 +49,11 @@ public:
 
     // The objects a player-side mover can strike are all movers (the factory
     // makes every bullet and enemy type as one), so its hit test walks the
-    // live movers alone, kept in the live-object set's order as they are made
-    // and deleted, and never touches the effects, labels and meters between.
-    // Off, the hit tests walk the whole live-object set instead and test
-    // every object through its virtual operations: the plain walk that the
-    // movers' walk must match hit for hit.
+    // live movers alone, in the live-object set's order, and during a move
+    // pass only those the hit grid finds near it (HitGrid.h). Off, the hit
+    // tests walk the whole live-object set instead and test every object
+    // through its virtual operations: the plain walk that the movers' walk
+    // must match hit for hit.
     static void SetMoverWalk(bool on);
 
     unsigned char m_bOutKill = 1;
@@ -122,8 +122,11 @@ protected:
 
 private:
     // The player-side test against one object of the walk; quick takes the
-    // movers' own geometry inline where the object's class has it.
-    void CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick);
+    // movers' own geometry inline where the object's class has it. Whether
+    // any hit handler ran.
+    bool CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick);
+    // The player-side walk during a move pass, through the hit grid.
+    void CollideInGrid(const KitRect* mine, int own);
 };
 
 // Type tests on factory type numbers.

@@ -275,6 +275,37 @@ TEST_F(AudioKit, PlayWhilePlayingRestartsAndLoopingJoinsEndToStart) {
     EXPECT_TRUE(s.IsPlaying());
 }
 
+// A mono file at the mixer's rate is held as its one channel and plays on
+// both sides exactly as its stereo conversion would, to the end and looped.
+TEST_F(AudioKit, MonoSoundsAreHeldAsOneChannelAndPlayOnBothSides) {
+    std::vector<int> ramp;
+    for (int i = 0; i < 300; ++i) ramp.push_back(i * 97 - 14000);
+    WriteFile(dir + "/mono.wav", MakeWave(44100, 1, 16, ramp));
+    CSound mono;
+    ASSERT_EQ(0, mono.Load(dir + "/mono.wav"));
+    EXPECT_EQ(1, mono.GetChannels());
+    EXPECT_EQ(300, mono.GetFrames());
+    std::vector<int16_t> stereo;
+    for (int v : ramp) stereo.insert(stereo.end(), {static_cast<int16_t>(v), static_cast<int16_t>(v)});
+    CSound reference;
+    reference.SetPCM(stereo, "stereo");
+    EXPECT_EQ(2, reference.GetChannels());
+    std::vector<int16_t> heard[2];
+    for (int k = 0; k < 2; ++k) {
+        CSound& s = k == 0 ? mono : reference;
+        s.SetLoop(true);
+        s.Play();
+        heard[k] = backend->Render(450);
+        s.SetLoop(false);
+        auto tail = backend->Render(200);  // the rest of the second round, then silence
+        heard[k].insert(heard[k].end(), tail.begin(), tail.end());
+        EXPECT_FALSE(s.IsPlaying());
+    }
+    EXPECT_EQ(heard[0], heard[1]);
+    EXPECT_EQ(ramp[149], heard[0][2 * 449]);
+    EXPECT_EQ(heard[0][2 * 449], heard[0][2 * 449 + 1]);
+}
+
 TEST_F(AudioKit, StopRampsDownOver25msAndRewinds) {
     CSound s;
     s.SetPCM(Dc(44100, 20000), "dc");

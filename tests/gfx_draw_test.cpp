@@ -60,10 +60,13 @@ FakeVideo* Install() {
 }
 
 struct Marker : CDrawLayer {
+    bool on = true;
     void OnDraw(CFastPlane* plane) override {
+        if (!on) return;
         plane->SetFillColor(PackRGB(255, 255, 255));
         plane->Clear(0, 0, 2, 2);
     }
+    bool Draws() const override { return on; }
 };
 
 uint16_t FramePixel16(const FakeVideo* v, int x, int y) {
@@ -126,11 +129,25 @@ TEST(FastDraw, LayersLandOnThePresentedCopyOnly) {
     EXPECT_EQ(FramePixel16(v, 0, 0), 0xFFFF);  // the layer
     EXPECT_EQ(FramePixel16(v, 5, 3), 0xF800);  // the scene
     EXPECT_EQ(plane->GetPixel(0, 0), 0xF800u);  // drawing plane untouched
-    draw.RemoveLayer(&marker);
+    draw.OnDraw(nullptr, false);
+    EXPECT_EQ(FramePixel16(v, 0, 0), 0xF800);
+    // A layer that has nothing to draw leaves the frame to go out as drawn,
+    // and one that comes back draws on a copy again.
+    marker.on = false;
     draw.OnDraw();
     EXPECT_EQ(FramePixel16(v, 0, 0), 0xF800);
-    draw.OnDraw(nullptr, false);
-    EXPECT_EQ(v->presents, 3);
+    EXPECT_EQ(draw.GetPresentPlane(), plane);
+    plane->SetFillColor(PackRGB(0, 0, 255));
+    plane->Clear();
+    marker.on = true;
+    draw.OnDraw();
+    EXPECT_EQ(FramePixel16(v, 0, 0), 0xFFFF);
+    EXPECT_EQ(FramePixel16(v, 5, 3), 0x001F);
+    EXPECT_EQ(plane->GetPixel(0, 0), 0x001Fu);
+    draw.RemoveLayer(&marker);
+    draw.OnDraw();
+    EXPECT_EQ(FramePixel16(v, 0, 0), 0x001F);
+    EXPECT_EQ(v->presents, 5);
 }
 
 TEST(FastDraw, BrightnessScalesThePresentedFrame) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -268,6 +269,78 @@ TEST(PlaneLoad, FromFile) {
     EXPECT_EQ(p.Load(path, 1), 0);
     EXPECT_EQ(p.GetPixel(0, 0), 0xF800u);
     std::remove(path.c_str());
+}
+
+// A file is decoded in pieces of rows as it is read: it loads exactly as the
+// same bytes do from memory, whatever its depth, row order and size, with a
+// gap before its pixels, more bytes after them, its last row short of its
+// padding or the file cut short.
+TEST(PlaneLoad, FilesLoadAsTheirBytesDoFromMemory) {
+    std::mt19937 rnd(7);
+    auto picture = [&](int w, int h, int bits, bool topDown) {
+        BmpFixture b;
+        b.width = w;
+        b.height = h;
+        b.bits = bits;
+        b.topDown = topDown;
+        for (int i = 0; i < w * h; ++i) b.pixels.push_back(bits <= 8 ? rnd() % (1u << std::min(bits, 4)) : rnd() | 0xFF000000u);
+        if (bits <= 8)
+            for (uint32_t i = 0; i < (1u << std::min(bits, 4)); ++i) b.palette.push_back(rnd() & 0xFFFFFF);
+        return MakeBmp(b);
+    };
+    auto gap = [](std::vector<uint8_t> f, size_t n) {
+        uint32_t off = f[10] | f[11] << 8 | f[12] << 16 | static_cast<uint32_t>(f[13]) << 24;
+        f.insert(f.begin() + off, n, 0x5A);
+        off += static_cast<uint32_t>(n);
+        for (int i = 0; i < 4; ++i) f[10 + i] = static_cast<uint8_t>(off >> (8 * i));
+        return f;
+    };
+    BmpFixture alpha;
+    alpha.width = 40;
+    alpha.height = 30;
+    alpha.bits = 32;
+    alpha.compression = 3;
+    alpha.headerSize = 56;
+    alpha.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    for (int i = 0; i < 40 * 30; ++i) alpha.pixels.push_back(static_cast<uint32_t>(i % 256) << 24 | 0x336699);
+    const std::vector<uint8_t> big = picture(701, 507, 24, false);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int flag;
+    } cases[] = {
+        {"24 bottom-up, many pieces", big, 0},
+        {"24 top-down, many pieces", picture(701, 507, 24, true), 1},
+        {"8 with padding", picture(333, 401, 8, false), 0},
+        {"4", picture(99, 70, 4, true), 0},
+        {"1", picture(77, 90, 1, false), 0},
+        {"16", picture(123, 45, 16, false), 0},
+        {"32", picture(64, 300, 32, true), 0},
+        {"32 with alpha", MakeBmp(alpha), 0},
+        {"32 with alpha ignored", MakeBmp(alpha), CFastPlane::kLoadIgnoreAlpha},
+        {"gap before the pixels", gap(picture(50, 60, 24, false), 5000), 0},
+        {"small, more bytes behind", [&] { auto f = picture(3, 2, 24, false); f.resize(f.size() + 3000, 0x77); return f; }(), 0},
+        {"last row unpadded", [&] { auto f = picture(701, 507, 24, false); f.resize(f.size() - 1); return f; }(), 0},
+        {"cut short", [&] { auto f = big; f.resize(f.size() - 5000); return f; }(), 0},
+        {"cut inside the headers", [&] { auto f = big; f.resize(40); return f; }(), 0},
+    };
+    const std::string path = std::string(TOLV_BINARY_DIR) + "/gfx_plane_test_pieces.bmp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size()); }
+        CFastPlane fromFile, fromMemory;
+        const int rc = fromFile.Load(path, c.flag);
+        ASSERT_EQ(rc, fromMemory.LoadFromMemory(c.bytes.data(), c.bytes.size(), c.flag));
+        if (rc != 0) continue;
+        ASSERT_EQ(fromFile.GetSurfaceType(), fromMemory.GetSurfaceType());
+        int w, h;
+        fromMemory.GetSize(w, h);
+        ASSERT_EQ(fromFile.Pitch(), fromMemory.Pitch());
+        ASSERT_EQ(std::memcmp(fromFile.Pixels(), fromMemory.Pixels(), static_cast<size_t>(fromMemory.Pitch()) * h), 0);
+    }
+    std::remove(path.c_str());
+    CFastPlane none;
+    EXPECT_EQ(none.Load(TOLV_BINARY_DIR), CFastPlane::kErrNotFound);  // a folder
 }
 
 // A picture decoded ahead is what a later load takes over, and it loads

@@ -1,14 +1,19 @@
 // Mover collisions, and the shooter's shot operations.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "CObjectBullet.h"
 #include "CObjectEnemy.h"
 #include "CPlayerBase.h"
+#include "CSceneBase.h"
 #include "CShooterBase.h"
 #include "CosTable.h"
+#include "HitGrid.h"
 #include "support/ObjectsFixture.h"
 #include "support/GameHarness.h"
 #include "support/Helper.h"
@@ -359,6 +364,314 @@ TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
     EXPECT_GT(score, 0u) << "the play must have struck something";
     for (size_t i = 0; i < a.size(); i += sizeof(uint64_t))
         ASSERT_EQ(a.compare(i, sizeof(uint64_t), b, i, sizeof(uint64_t)), 0) << "record " << i / sizeof(uint64_t) + 1;
+}
+
+// Stage 5 entered from the title, as a clear of stage 4 would leave the play
+// state, and played into its boss fight, once with each walk, each in a fresh
+// process: its boss moves bullets of its own about, and every frame and the
+// score must still come out the same.
+TEST(CollisionWalks, TheLastStagePlayedGivesTheSameFramesWithEitherWalk) {
+    auto play = [](bool movers, const std::string& out) {
+        test::TempDir dir("walks");
+        if (!test::LinkGameData()) return;
+        CMoverBase::SetMoverWalk(movers);
+        std::vector<uint64_t> record;
+        int score = 0;
+        bool entered = false;
+        test::RunOptions o;
+        o.maxFrames = 1500;
+        o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+            CSceneSwitcher* sw = g_app ? g_app->m_ScreenTransition.GetSceneSwitcher() : nullptr;
+            const int scene = sw ? sw->GetCurrentNumber() : -1;
+            if (scene == 0 && !entered && f > 100) {
+                entered = true;
+                g_app->m_nStage = 4;
+                sw->ChangeScene(6);
+            }
+            b.SetKey(test::kEnter, scene == 1 && f % 20 == 0);
+            b.SetKey(test::kZ, entered);
+            b.SetKey(test::kUp, entered && (f / 30) % 2 == 0);
+            b.SetKey(test::kDown, entered && (f / 30) % 2 == 1);
+            b.SetKey(test::kC, entered && f % 300 == 0);
+            record.push_back(test::LastFrameHash(b));
+            if (g_app) score = std::max(score, g_app->m_nScore);
+        };
+        test::RunGame(o);
+        record.push_back(static_cast<uint64_t>(score));
+        test::WriteFile(out, std::string(reinterpret_cast<const char*>(record.data()), record.size() * sizeof(uint64_t)));
+    };
+    test::TempDir results("walks-results");
+    const std::string files[2] = {results.File("movers"), results.File("whole-set")};
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            play(i == 0, files[i]);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
+    const std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
+    ASSERT_EQ(a.size(), 1501 * sizeof(uint64_t));
+    ASSERT_EQ(a, b);
+    uint64_t score = 0;
+    std::memcpy(&score, a.data() + 1500 * sizeof(uint64_t), sizeof score);
+    EXPECT_GT(score, 0u) << "the play must have struck something";
+}
+
+// --- the hit grid against the plain walk, over generated frames -----------------
+
+// Generated frames of every kind of object the hit tests meet, in an arena
+// whose places are handed out at random, so that the set's order is not the
+// order of making. Each frame is played once through the hit grid and once by
+// the plain walk over the whole set; the hits, in their order, and every
+// object's state afterwards must be the same. The struck objects act back on
+// the walk from their hit handlers: they move, make new targets above and
+// below, move, hide or end others.
+namespace generated {
+
+struct Hit {
+    int struck, by, part;
+    bool operator==(const Hit&) const = default;
+};
+
+enum Action { kNothing, kPlaceSelf, kShiftSelf, kSpawn, kPlaceOther, kToggleOther, kEndOther, kActions };
+
+class Frame;
+
+template <class Base>
+struct Logged : Base {
+    Frame* frame = nullptr;
+    int action = kNothing;
+    int arg = 0;
+    void OnHit(int type, CGameObject* by, int part) override;
+};
+using Bullet = Logged<CObjectBullet>;  // binned, as the game's shots
+using Foe = Logged<CObjectEnemy>;      // binned, as the game's shootable enemies
+// Unbinned: classes of geometry of their own, and plain movers.
+struct Segmented : Logged<CObjectEnemy> {
+    int GetHitRectNum() override { return 2; }
+    void GetHitRect(KitRect* rc, int part) override {
+        MoverHitRect(rc);
+        if (part == 1) *rc = KitRect{rc->right + 10, rc->bottom, rc->left + 10, rc->top};  // turned inside out
+    }
+};
+struct Wide : Logged<CObjectBullet> {
+    int GetHitRectNum() override { return 2; }
+    void GetHitRect(KitRect* rc, int part) override {
+        MoverHitRect(rc);
+        if (part == 1) rc->right += 24;
+    }
+};
+using Plain = Logged<CMoverBase>;
+
+constexpr size_t Round(size_t n) { return (n + 63) / 64 * 64; }
+constexpr size_t kPlace = Round(std::max({sizeof(Bullet), sizeof(Foe), sizeof(Segmented), sizeof(Wide), sizeof(Plain)}));
+constexpr int kPlaces = 220;
+
+class Frame {
+public:
+    Frame(CAppMain* app, uint32_t seed, unsigned char* arena) : m_App(app), m_Rnd(seed), m_Arena(arena) {
+        for (int i = 0; i < kPlaces; ++i) m_Free.push_back(i);
+        std::shuffle(m_Free.begin(), m_Free.end(), m_Rnd);
+        const int n = 60 + Next(120);
+        for (int i = 0; i < n; ++i) MakeOne();
+        for (CMoverBase* o : m_Objects) Aim(o);
+    }
+    ~Frame() {
+        for (CMoverBase* o : m_Objects) o->~CMoverBase();
+    }
+
+    // Between passes, anything may change: the first test of a pass bins afresh.
+    void Stir() {
+        for (int i = 0; i < 10; ++i) {
+            CMoverBase* o = m_Objects[static_cast<size_t>(Next(static_cast<int>(m_Objects.size())))];
+            o->m_nX += Next(41) - 20;
+            o->m_nWidth = Next(40);
+        }
+    }
+    std::string State() const {
+        std::string out;
+        for (CMoverBase* o : m_Objects) {
+            out += std::to_string(PlaceOf(o)) + ":" + std::to_string(o->m_nState) + "," + std::to_string(o->m_nLife) +
+                   "," + std::to_string(o->m_nX) + "," + std::to_string(o->m_nY) + "," +
+                   std::to_string(o->m_bHitEnable) + "," + std::to_string(o->m_nStepTime) + "," +
+                   std::to_string(o->m_nHomingCount) + "," + std::to_string(PlaceOfId(o->m_nTargetId)) + "[";
+            for (CGameObject* h : o->m_HitList) out += std::to_string(PlaceOf(h)) + " ";
+            out += "]\n";
+        }
+        return out;
+    }
+
+    std::vector<Hit> hits;
+
+    void Act(CMoverBase* self, int action, int arg, CGameObject* by, int part) {
+        hits.push_back({PlaceOf(self), PlaceOf(by), part});
+        CMoverBase* other = m_Objects[static_cast<size_t>(arg) % m_Objects.size()];
+        switch (action) {
+        case kPlaceSelf: self->SetPos(self->m_nBaseX + arg % 48 - 24, self->m_nBaseY + arg % 32 - 16); break;
+        case kShiftSelf: self->m_nX += arg % 40 - 20; break;
+        case kSpawn:
+            if (!m_Free.empty()) {
+                Bullet* b = Make<Bullet>();
+                b->SetSide(1);
+                // Placed as creators do, or by its fields alone.
+                if (arg % 2) {
+                    b->SetPos(by->m_nX + arg % 16 - 8, by->m_nY + arg % 12 - 6);
+                } else {
+                    b->m_nX = by->m_nX + arg % 16 - 8;
+                    b->m_nY = by->m_nY;
+                }
+                b->m_nState = eState_Active;
+            }
+            break;
+        case kPlaceOther: other->SetPos(by->m_nX + arg % 20 - 10, by->m_nY); break;
+        case kToggleOther: other->m_bHitEnable = !other->m_bHitEnable; break;
+        case kEndOther: other->m_nState = arg % 2 ? eState_Die : eState_Active; break;
+        default: break;
+        }
+    }
+
+private:
+    int Next(int n) { return static_cast<int>(m_Rnd() % static_cast<uint32_t>(n)); }
+    int PlaceOf(const void* p) const {
+        return static_cast<int>((static_cast<const unsigned char*>(p) - m_Arena) / static_cast<std::ptrdiff_t>(kPlace));
+    }
+    int PlaceOfId(int id) const {
+        for (CMoverBase* o : m_Objects)
+            if (o->m_nID == id) return PlaceOf(o);
+        return -1;
+    }
+
+    template <class T>
+    T* Make() {
+        const int place = m_Free.back();
+        m_Free.pop_back();
+        T* o = new (m_Arena + static_cast<size_t>(place) * kPlace) T;
+        o->frame = this;
+        o->m_lpApp = m_App;
+        o->m_nObjectType = 2;
+        o->m_nWidth = o->m_nHeight = 8;
+        o->AddMoveStep(NewMoveStep(0, 0, 1, 0, 0, 0, 0, 0, 255, 0, 0, 0));
+        o->m_bOutKill = 0;
+        m_Objects.push_back(o);
+        return o;
+    }
+
+    void MakeOne() {
+        const int kind = Next(10);
+        CMoverBase* o;
+        if (kind < 4) o = Make<Bullet>();
+        else if (kind < 6) o = Make<Foe>();
+        else if (kind < 7) o = Make<Segmented>();
+        else if (kind < 8) o = Make<Wide>();
+        else o = Make<Plain>();
+        if (kind >= 4 && kind < 7) {
+            o->m_nObjectType = 15 + Next(6);  // a shootable enemy or a boss type
+            static_cast<CEnemyBase*>(o)->m_bMove = Next(2);
+        }
+        if (Next(12) == 0) o->m_nObjectType = 5;  // a type no shot strikes
+        o->SetSide(Next(3) == 0 ? 0 : 1);
+        // Most of them crowd a small field, so that they meet often.
+        if (Next(4)) o->SetPos(200 + Next(200), 150 + Next(150));
+        else o->SetPos(Next(880) - 120, Next(720) - 120);
+        o->m_nWidth = Next(41);
+        o->m_nHeight = Next(41);
+        if (Next(5) == 0) {
+            o->m_bHitRect = 1;
+            o->m_rcHit = KitRect{Next(60) - 20, Next(60) - 20, Next(60) - 20, Next(60) - 20};
+        }
+        o->m_bHitEnable = Next(8) != 0;
+        const ObjectState states[] = {eState_Active, eState_Active, eState_Active, eState_Active, eState_Active,
+                                      eState_Sleep,  eState_Start,  eState_Die,    eState_None};
+        o->m_nState = states[Next(9)];
+        o->m_bCollide = Next(6) != 0;
+        o->m_nLife = 1 + Next(4);
+        o->m_bOutKill = Next(2);
+        delete o->m_Program[0];
+        // Still, straight, homing, or one of the kinds that set their position
+        // themselves rather than through SetPos; a step that lasts for ever,
+        // survives enemy hits (-1) or ends soon.
+        const int kinds[] = {0, 1, 1, 7, 8, 11, 13, 14, 15};
+        const int moveKind = kinds[Next(9)];
+        const int durations[] = {0, 0, -1, 1, 2};
+        o->m_Program[0] = NewMoveStep(0, moveKind, Next(3) - 1, Next(12), 0, Next(512), Next(2), 0, 255,
+                                      durations[Next(5)], 0, 0);
+        if (Next(2)) o->AddMoveStep(NewMoveStep(0, 1, 1, Next(6), 0, Next(512), Next(2), 0, 255, 0, 0, 0));
+        o->m_nHomingCount = Next(100);
+        o->m_bFixedTarget = 1;
+        o->m_nFixedX = Next(640);
+        o->m_nFixedY = Next(480);
+        o->m_nHitListTime = 1 + Next(8);
+        o->m_bCancel = Next(2);
+        o->m_nStrength = Next(20);
+        o->m_nStepTime = 0;
+        o->m_nStepNext = Next(3) ? 0 : -1;  // some take their first step only next frame
+        SetAction(o, Next(kActions), static_cast<int>(m_Rnd() % 1000));
+    }
+    static void SetAction(CMoverBase* o, int action, int arg) {
+        if (auto* b = dynamic_cast<Bullet*>(o)) b->action = action, b->arg = arg;
+        else if (auto* f = dynamic_cast<Foe*>(o)) f->action = action, f->arg = arg;
+        else if (auto* p = dynamic_cast<Plain*>(o)) p->action = action, p->arg = arg;
+    }
+    void Aim(CMoverBase* o) {
+        o->m_nTargetId = m_Objects[static_cast<size_t>(Next(static_cast<int>(m_Objects.size())))]->m_nID;
+    }
+
+    CAppMain* m_App;
+    std::mt19937 m_Rnd;
+    unsigned char* m_Arena;
+    std::vector<int> m_Free;
+    std::vector<CMoverBase*> m_Objects;  // in the order made
+};
+
+template <class Base>
+void Logged<Base>::OnHit(int type, CGameObject* by, int part) {
+    Base::OnHit(type, by, part);
+    if (frame) frame->Act(this, action, arg, by, part);
+}
+
+}  // namespace generated
+
+TEST_F(Collision, TheGridStrikesWhatThePlainWalkStrikesInItsOrderOverGeneratedFrames) {
+    using generated::Frame, generated::Hit, generated::kPlace, generated::kPlaces;
+    HitGrid::AddBinnedClass<generated::Bullet>();
+    HitGrid::AddBinnedClass<generated::Foe>();
+    struct alignas(64) Place {
+        unsigned char bytes[kPlace];
+    };
+    std::vector<Place> arena(kPlaces);
+    auto* base = reinterpret_cast<unsigned char*>(arena.data());
+    size_t total = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::vector<Hit> hits[2];
+        std::string state[2];
+        for (int walk = 0; walk < 2; ++walk) {
+            CMoverBase::SetMoverWalk(walk == 0);
+            app->m_Random.Seed(seed);
+            {
+                Frame frame(app.get(), seed, base);
+                for (int pass = 0; pass < 3; ++pass) {
+                    CGameObject::MoveObjects();
+                    frame.Stir();
+                }
+                hits[walk] = frame.hits;
+                state[walk] = frame.State();
+            }
+            // The sparks the enemies' hits made.
+            CManagedObject::KillByPriority(0);
+            CManagedObject::DeleteDead();
+        }
+        CMoverBase::SetMoverWalk(true);
+        ASSERT_EQ(hits[0], hits[1]) << "frame " << seed;
+        ASSERT_EQ(state[0], state[1]) << "frame " << seed;
+        total += hits[0].size();
+    }
+    // Enough happened for the comparison to mean something.
+    EXPECT_GT(total, 10000u);
 }
 
 // --- shots ---------------------------------------------------------------------

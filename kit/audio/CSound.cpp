@@ -19,12 +19,18 @@ void CSound::Release() {
 }
 
 void CSound::SetPCM(std::vector<int16_t> stereo, const std::string& name) {
+    SetSamples(Samples{std::move(stereo), 2}, name);
+}
+
+void CSound::SetSamples(Samples s, const std::string& name) {
     Release();
-    stereo.resize(stereo.size() & ~size_t{1});
-    auto data = std::make_shared<const std::vector<int16_t>>(std::move(stereo));
+    const int channels = s.channels == 1 ? 1 : 2;
+    s.pcm.resize(s.pcm.size() / static_cast<size_t>(channels) * static_cast<size_t>(channels));
+    auto data = std::make_shared<const std::vector<int16_t>>(std::move(s.pcm));
     std::lock_guard<std::mutex> lock(CSoundEngine::Get().Mutex());
     m_FileName = name;
     m_pData = std::move(data);
+    m_nChannels = channels;
 }
 
 namespace {
@@ -74,24 +80,56 @@ int CSound::Decode(CPCMReader& reader, std::vector<int16_t>& out) {
 namespace {
 const CPCMReaderFactory kWaveOnly;
 
-kit::Prefetcher<std::vector<int16_t>>& Prefetched() {
+kit::Prefetcher<CSound::Samples>& Prefetched() {
     // The title's 32 sounds fit.
-    static kit::Prefetcher<std::vector<int16_t>> sounds(40);
+    static kit::Prefetcher<CSound::Samples> sounds(40);
     return sounds;
+}
+
+// A mono reader at the mixer's rate read as it is, within the same bound
+// as a converted sound's memory.
+int ReadMono(CPCMReader& reader, std::vector<int16_t>& out) {
+    constexpr size_t kMaxSamples = kit::kMaxDecodedSoundBytes / sizeof(int16_t);
+    out.clear();
+    const long total = reader.TotalFrames();
+    if (total >= 0) {
+        if (static_cast<uint64_t>(total) > kMaxSamples) return static_cast<int>(CDataFile::kTooLarge);
+        out.reserve(static_cast<size_t>(total));
+    }
+    int16_t block[kDecodeBlock];
+    for (;;) {
+        const long n = reader.Read(block, kDecodeBlock);
+        if (n <= 0) break;
+        if (out.size() + static_cast<size_t>(n) > kMaxSamples) return static_cast<int>(CDataFile::kTooLarge);
+        out.insert(out.end(), block, block + n);
+    }
+    if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
+    return 0;
 }
 }  // namespace
 
-int CSound::DecodeFile(const std::string& file, const CPCMReaderFactory& factory, std::vector<int16_t>& pcm) {
+int CSound::DecodeFile(const std::string& file, const CPCMReaderFactory& factory, Samples& out) {
     return LoadWithoutThrowing([&] {
         std::unique_ptr<CPCMReader> reader;
         int err = factory.CreateReader(file, false, reader);
         if (err != 0) return err;
-        return Decode(*reader, pcm);
+        if (reader->Channels() == 1 && reader->Rate() == kit::kAudioRate) {
+            out.channels = 1;
+            err = ReadMono(*reader, out.pcm);
+        } else {
+            out.channels = 2;
+            err = Decode(*reader, out.pcm);
+        }
+        if (err != 0) {
+            out.pcm.clear();
+            out.pcm.shrink_to_fit();
+        }
+        return err;
     });
 }
 
 void CSound::Prefetch(const std::string& file) {
-    Prefetched().Request(file, file, [file](std::vector<int16_t>& pcm) { return DecodeFile(file, kWaveOnly, pcm); });
+    Prefetched().Request(file, file, [file](Samples& s) { return DecodeFile(file, kWaveOnly, s); });
 }
 
 void CSound::SettlePrefetch() { Prefetched().Settle(); }
@@ -100,11 +138,11 @@ int CSound::Load(const std::string& file, const CPCMReaderFactory* factory) {
     Release();
     m_FileName = file;
     const int rc = LoadWithoutThrowing([&] {
-        std::vector<int16_t> pcm;
+        Samples s;
         int err = 0;
-        if (factory || !Prefetched().Take(file, err, pcm)) err = DecodeFile(file, factory ? *factory : kWaveOnly, pcm);
+        if (factory || !Prefetched().Take(file, err, s)) err = DecodeFile(file, factory ? *factory : kWaveOnly, s);
         if (err != 0) return err;
-        SetPCM(std::move(pcm), file);
+        SetSamples(std::move(s), file);
         return 0;
     });
     CAudioEventLog::Record(AudioEvent::Load, file, rc);
@@ -124,7 +162,7 @@ int CSound::Play() {
 
 long CSound::Fetch(int16_t* stereo, long frames) {
     if (!m_pData || m_pData->empty()) return 0;
-    const size_t total = m_pData->size() / 2;
+    const size_t total = m_pData->size() / static_cast<size_t>(m_nChannels);
     long done = 0;
     while (done < frames) {
         if (m_nPos >= total) {
@@ -133,7 +171,13 @@ long CSound::Fetch(int16_t* stereo, long frames) {
         }
         size_t n = total - m_nPos;
         if (n > static_cast<size_t>(frames - done)) n = static_cast<size_t>(frames - done);
-        std::memcpy(stereo + 2 * done, m_pData->data() + 2 * m_nPos, n * 2 * sizeof(int16_t));
+        int16_t* out = stereo + 2 * done;
+        if (m_nChannels == 1) {
+            const int16_t* in = m_pData->data() + m_nPos;
+            for (size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = in[i];
+        } else {
+            std::memcpy(out, m_pData->data() + 2 * m_nPos, n * 2 * sizeof(int16_t));
+        }
         m_nPos += n;
         done += static_cast<long>(n);
     }

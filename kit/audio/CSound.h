@@ -1,6 +1,8 @@
 // A sound decoded whole into memory at load: effects, voices, jingles, and
 // music when it is not streamed. A sound that failed to load (or was never
-// loaded) is empty: it plays nothing and never reports playing.
+// loaded) is empty: it plays nothing and never reports playing. A mono file
+// at the mixer's rate is held as its one channel, copied to both sides as it
+// plays: half the memory of holding it as stereo.
 #pragma once
 #include <memory>
 #include <string>
@@ -35,7 +37,9 @@ public:
     void SetPCM(std::vector<int16_t> stereo, const std::string& name);
     void Release();
     bool IsEmpty() const { return !m_pData || m_pData->empty(); }
-    long GetFrames() const { return m_pData ? static_cast<long>(m_pData->size() / 2) : 0; }
+    long GetFrames() const { return m_pData ? static_cast<long>(m_pData->size() / m_nChannels) : 0; }
+    // 1 for a sound held as one channel, else 2.
+    int GetChannels() const { return m_nChannels; }
 
     int Play() override;
 
@@ -43,10 +47,21 @@ protected:
     long Fetch(int16_t* stereo, long frames) override;
     void OnEnded() override { m_nPos = 0; }
 
+public:
+    // Samples as a sound holds them: frames at the mixer's rate, of one
+    // channel or two.
+    struct Samples {
+        std::vector<int16_t> pcm;
+        int channels = 2;
+    };
+
 private:
-    // A file's samples, read with the factory's reader and converted; 0, else Load's code.
-    static int DecodeFile(const std::string& file, const CPCMReaderFactory& factory, std::vector<int16_t>& pcm);
+    // A file's samples, read with the factory's reader and converted (a mono
+    // file at the mixer's rate only read); 0, else Load's code.
+    static int DecodeFile(const std::string& file, const CPCMReaderFactory& factory, Samples& out);
+    void SetSamples(Samples samples, const std::string& name);
 
     std::shared_ptr<const std::vector<int16_t>> m_pData;  // mixer lock
+    int m_nChannels = 2;                                   // of m_pData; mixer lock
     size_t m_nPos = 0;                                     // frames; mixer lock
 };

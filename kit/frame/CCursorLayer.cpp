@@ -18,7 +18,7 @@ void CCursorLayer::Show(bool show) {
 }
 
 void CCursorLayer::OnDraw(CFastPlane* plane) {
-    if (!m_bShow || m_bHidePointer || !m_Picture || !m_Picture->HasSurface()) return;
+    if (!Draws()) return;
     kit::InputState state;
     kit::GetBackend().PollInput(state);
     plane->BltKeyed(m_Picture.get(), state.mouseX - m_nHotX, state.mouseY - m_nHotY);

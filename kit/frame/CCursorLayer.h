@@ -22,6 +22,7 @@ public:
     void HidePointer(bool hide) { m_bHidePointer = hide; }
     bool IsPointerHidden() const { return m_bHidePointer; }
     void OnDraw(CFastPlane* plane) override;
+    bool Draws() const override { return m_bShow && !m_bHidePointer && m_Picture && m_Picture->HasSurface(); }
 
 private:
     std::shared_ptr<CFastPlane> m_Picture;

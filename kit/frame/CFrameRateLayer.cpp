@@ -5,7 +5,7 @@
 #include "CFrameTimer.h"
 
 void CFrameRateLayer::OnDraw(CFastPlane* plane) {
-    if (!m_bEnable || !m_lpTimer) return;
+    if (!Draws()) return;
     int fps = m_lpTimer->GetRealFPS();
     if (fps != m_nShown) {
         // Re-render only when the figure changes.

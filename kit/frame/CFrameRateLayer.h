@@ -11,6 +11,7 @@ public:
     void Enable(bool enable) { m_bEnable = enable; }
     bool IsEnabled() const { return m_bEnable; }
     void OnDraw(CFastPlane* plane) override;
+    bool Draws() const override { return m_bEnable && m_lpTimer; }
 
 private:
     CFrameTimer* m_lpTimer;

@@ -24,9 +24,13 @@ bool BmpField::Set(uint32_t m) {
     return (run & (run + 1)) == 0;
 }
 
-int ParseBmp(const uint8_t* data, size_t size, BmpLayout& out) {
+int ParseBmp(const uint8_t* data, size_t size, BmpLayout& out) { return ParseBmpHead(data, size, size, out); }
+
+// Reads no byte past the 14-byte file header, a header of at most 124 bytes,
+// 16 bytes of bit fields and 256 four-byte palette entries: 1178 bytes in all.
+int ParseBmpHead(const uint8_t* data, size_t have, size_t size, BmpLayout& out) {
     out = BmpLayout();
-    if (!data || size < 14 + 12) return CFastPlane::kErrBadHeader;
+    if (!data || size < 14 + 12 || have < std::min(size, kBmpHeadBytes)) return CFastPlane::kErrBadHeader;
     if (data[0] != 'B' || data[1] != 'M') return CFastPlane::kErrBadHeader;
     uint32_t offBits = U32(data + 10);
     uint32_t hsize = U32(data + 14);

@@ -43,6 +43,13 @@ struct BmpLayout {
 // above kBmpMaxPixels are refused.
 constexpr int64_t kBmpMaxPixels = int64_t(1) << 26;
 int ParseBmp(const uint8_t* data, size_t size, BmpLayout& out);
+// The same checks for a file of size bytes of which only the first have are
+// at hand: every header, bit field and palette byte lies within the first
+// kBmpHeadBytes, so have = min(size, kBmpHeadBytes) is enough. out.pixels
+// then points where the pixels would lie behind data; it is an offset, not
+// to be read.
+constexpr size_t kBmpHeadBytes = 2048;
+int ParseBmpHead(const uint8_t* data, size_t have, size_t size, BmpLayout& out);
 
 // The header declares an alpha mask and the pixels use it: at least one is
 // not fully opaque and not every one is 0 (writers that leave the alpha byte

@@ -8,4 +8,7 @@ class CDrawLayer {
 public:
     virtual ~CDrawLayer();
     virtual void OnDraw(CFastPlane* plane) = 0;
+    // Whether OnDraw would draw anything now: a frame over which no layer
+    // draws needs no copy of its own to draw on.
+    virtual bool Draws() const { return true; }
 };

@@ -17,7 +17,9 @@ void CFastDraw::MakePlanes(int width, int height, int type) {
         m_DrawPlane.GetSurfaceType() != type) {
         m_DrawPlane.Create(width, height, type);
     }
-    m_PresentPlane.Create(width, height, type);
+    // Made again, at the new size and type, by the first frame that needs it.
+    m_PresentPlane.Release();
+    m_lpShown = &m_DrawPlane;
     m_nWidth = width;
     m_nHeight = height;
 }
@@ -61,27 +63,34 @@ void CFastDraw::SetBrightness(int brightness) { m_nBrightness = std::clamp(brigh
 
 int CFastDraw::OnDraw(const KitRect* rect, bool layers) {
     if (!m_bHasDirectDraw || !m_DrawPlane.HasSurface()) return 1;
-    if (m_PresentPlane.GetSurfaceType() != m_DrawPlane.GetSurfaceType()) {
-        int w, h;
-        m_DrawPlane.GetSize(w, h);
-        m_PresentPlane.Create(w, h, m_DrawPlane.GetSurfaceType());
+    int w, h;
+    m_DrawPlane.GetSize(w, h);
+    // Most frames have nothing drawn over them (the pointer hidden, no frame
+    // rate, full brightness): they go out from the drawing plane itself, and
+    // the copy is made only for frames that need one.
+    const bool over = layers && std::any_of(m_Layers.begin(), m_Layers.end(), [](CDrawLayer* l) { return l->Draws(); });
+    m_lpShown = &m_DrawPlane;
+    if (rect || over || m_nBrightness < 256) {
+        int pw = 0, ph = 0;
+        if (m_PresentPlane.HasSurface()) m_PresentPlane.GetSize(pw, ph);
+        if (pw != w || ph != h || m_PresentPlane.GetSurfaceType() != m_DrawPlane.GetSurfaceType())
+            m_PresentPlane.Create(w, h, m_DrawPlane.GetSurfaceType());
+        if (rect) {
+            KitRect r = *rect;
+            m_PresentPlane.BltOpaque(&m_DrawPlane, r.left, r.top, &r);
+        } else {
+            m_PresentPlane.BltOpaque(&m_DrawPlane, 0, 0);
+        }
+        if (layers)
+            for (CDrawLayer* l : std::vector<CDrawLayer*>(m_Layers)) l->OnDraw(&m_PresentPlane);
+        ApplyBrightness();
+        m_lpShown = &m_PresentPlane;
     }
-    if (rect) {
-        KitRect r = *rect;
-        m_PresentPlane.BltOpaque(&m_DrawPlane, r.left, r.top, &r);
-    } else {
-        m_PresentPlane.BltOpaque(&m_DrawPlane, 0, 0);
-    }
-    if (layers)
-        for (CDrawLayer* l : std::vector<CDrawLayer*>(m_Layers)) l->OnDraw(&m_PresentPlane);
-    ApplyBrightness();
     void* px = nullptr;
     int pitch = 0;
-    if (m_PresentPlane.Lock(&px, &pitch) != 0) return 1;
-    int w, h;
-    m_PresentPlane.GetSize(w, h);
+    if (m_lpShown->Lock(&px, &pitch) != 0) return 1;
     kit::Backend& be = kit::GetBackend();
-    const int want = be.PresentType(), type = m_PresentPlane.GetSurfaceType();
+    const int want = be.PresentType(), type = m_lpShown->GetSurfaceType();
     if (want == 7 && type != 7) {
         // The layers and the brightness stay in the game's own type; the
         // frame changes format once, here, instead of inside the upload.
@@ -92,7 +101,7 @@ int CFastDraw::OnDraw(const KitRect* rect, bool layers) {
     } else {
         be.Present(px, w, h, pitch, type);
     }
-    m_PresentPlane.Unlock();
+    m_lpShown->Unlock();
     return 0;
 }
 

@@ -31,7 +31,9 @@ public:
 
     // Presents the drawing plane: copied into the present plane, layers drawn
     // on the copy, brightness applied, handed to the backend. rect limits the
-    // copy (the rest of the present plane keeps the previous frame).
+    // copy (the rest of the present plane keeps what it held last). A frame
+    // that no layer draws over, at full brightness and whole, is handed on
+    // from the drawing plane without a copy.
     int OnDraw(const KitRect* rect = nullptr, bool layers = true);
     void AddLayer(CDrawLayer* layer);
     void RemoveLayer(CDrawLayer* layer);
@@ -48,8 +50,9 @@ public:
     bool TestDisplayMode(int width, int height, bool fullscreen, int bpp);
     void EndChangeDisplay();
 
-    // The last presented picture (layers and brightness included).
-    CFastPlane* GetPresentPlane() { return &m_PresentPlane; }
+    // The plane the last frame was presented from (layers and brightness
+    // included): the present plane, or the drawing plane itself.
+    CFastPlane* GetPresentPlane() { return m_lpShown; }
 
 private:
     static int TypeForBpp(int bpp) { return bpp >= 24 ? 7 : 3; }
@@ -58,6 +61,7 @@ private:
 
     CFastPlane m_DrawPlane;
     CFastPlane m_PresentPlane;
+    CFastPlane* m_lpShown = &m_DrawPlane;
     std::vector<uint32_t> m_Frame;  // the presented frame, when the display wants another type
     std::vector<CDrawLayer*> m_Layers;
     bool m_bHasDirectDraw = false;

@@ -27,6 +27,7 @@
 #include "ClipBlit.h"
 #include "PixelFormat.h"
 #include "Prefetcher.h"
+#include "RegularFile.h"
 
 using namespace kitgfx;
 
@@ -960,9 +961,63 @@ void CFastPlane::Prefetch(const std::string& file, int flag) {
 void CFastPlane::SettlePrefetch() { Prefetched().Settle(); }
 
 int CFastPlane::DecodeFile(const std::string& file, int flag, int displayType, Decoded& out) {
-    CDataFile f;
-    if (f.LoadFile(file) != 0) return kErrNotFound;
-    return Decode(f.Text().data(), f.Size(), flag, displayType, out);
+    // Read in pieces of rows, in the file's order, and decoded as they come,
+    // so that a large picture never has its whole file in memory beside it.
+    kit::RegularFile f;
+    if (file.empty() || f.Open(file) != kit::RegularFile::kOpened || f.Size() > CDataFile::kMaxSize) return kErrNotFound;
+    const size_t size = static_cast<size_t>(f.Size());
+    std::vector<uint8_t> head(std::min(size, kBmpHeadBytes));
+    if (f.Read(head.data(), head.size()) != static_cast<ssize_t>(head.size())) return kErrNotFound;
+    BmpLayout bmp;
+    int rc = ParseBmpHead(head.data(), head.size(), size, bmp);
+    if (rc != 0) return rc;
+    const size_t at = static_cast<size_t>(bmp.pixels - head.data());
+    if (!(flag & kLoadIgnoreAlpha) && bmp.alphaMask) {
+        // Whether the alpha is used is known only from every pixel: the whole file.
+        std::vector<uint8_t> all(size);
+        std::copy(head.begin(), head.end(), all.begin());
+        const size_t rest = size - head.size();
+        if (f.Read(all.data() + head.size(), rest) != static_cast<ssize_t>(rest)) return kErrNotFound;
+        return Decode(all.data(), all.size(), flag, displayType, out);
+    }
+    Reserve(bmp.width, bmp.height, displayType, out);
+    const size_t lastRow = (static_cast<size_t>(bmp.width) * bmp.bits + 7) / 8;
+    const size_t rows = std::max<size_t>(1, (size_t{256} << 10) / bmp.stride);
+    std::vector<uint8_t> piece(std::min<size_t>(rows, bmp.height) * bmp.stride);
+    // The bytes of head beyond its headers are the first of the pixels (or
+    // of what lies before them).
+    size_t held = 0, pos = head.size();
+    if (at < head.size()) {
+        // More than a piece only when the piece holds every row already.
+        held = std::min(head.size() - at, piece.size());
+        std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(at), held, piece.begin());
+    }
+    for (; pos < at; ) {  // a gap between the headers and the pixels
+        const size_t n = std::min(piece.size(), at - pos);
+        if (f.Read(piece.data(), n) != static_cast<ssize_t>(n)) return kErrNotFound;
+        pos += n;
+    }
+    for (int r0 = 0; r0 < bmp.height;) {
+        const int n = static_cast<int>(std::min<size_t>(rows, static_cast<size_t>(bmp.height - r0)));
+        const bool last = r0 + n == bmp.height;
+        // The last row may lack its padding: that much less is in the file.
+        const size_t want = static_cast<size_t>(n) * bmp.stride - (last ? bmp.stride - lastRow : 0);
+        held = std::min(held, want);
+        if (want > held && f.Read(piece.data() + held, want - held) != static_cast<ssize_t>(want - held))
+            return kErrNotFound;
+        std::fill(piece.begin() + static_cast<std::ptrdiff_t>(want), piece.begin() + static_cast<std::ptrdiff_t>(n) * bmp.stride, 0);
+        held = 0;
+        // File rows r0 .. r0 + n - 1 are picture rows r0 on down in a
+        // top-down file and rows height - r0 - n on up in a bottom-up one.
+        BmpLayout part = bmp;
+        part.height = n;
+        part.pixels = piece.data();
+        const int top = bmp.topDown ? r0 : bmp.height - r0 - n;
+        DecodeBmpInto(part, out.type, false, out.pixels.data() + static_cast<size_t>(top) * out.pitch,
+                      static_cast<size_t>(out.pitch));
+        r0 += n;
+    }
+    return 0;
 }
 
 int CFastPlane::Decode(const void* data, size_t size, int flag, int displayType, Decoded& out) {

@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "PixelFormat.h"
 
@@ -30,10 +33,38 @@ const Table16& TableFor(int type) {
     return type == kType555 || type == kType555A ? t555 : t565;
 }
 
+#if defined(__x86_64__)
+// Sixteen at a time where the processor has the wider vectors: the frame is
+// widened every frame, and this is most of what presenting it costs here.
+__attribute__((target("avx2"))) size_t Widen565Avx2(const uint8_t* src, uint32_t* dst, size_t n) {
+    size_t x = 0;
+    const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
+    for (; x + 16 <= n; x += 16) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 2));
+        __m256i r = _mm256_and_si256(_mm256_srli_epi16(p, 11), m5);
+        __m256i g = _mm256_and_si256(_mm256_srli_epi16(p, 5), m6);
+        __m256i b = _mm256_and_si256(p, m5);
+        r = _mm256_or_si256(_mm256_slli_epi16(r, 3), _mm256_srli_epi16(r, 2));
+        g = _mm256_or_si256(_mm256_slli_epi16(g, 2), _mm256_srli_epi16(g, 4));
+        b = _mm256_or_si256(_mm256_slli_epi16(b, 3), _mm256_srli_epi16(b, 2));
+        __m256i gb = _mm256_or_si256(_mm256_slli_epi16(g, 8), b);
+        // The unpacks work within each half: lo holds pixels 0-3 and 8-11, hi 4-7 and 12-15.
+        __m256i lo = _mm256_unpacklo_epi16(gb, r), hi = _mm256_unpackhi_epi16(gb, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    return x;
+}
+#endif
+
 // The back plane's own type, eight pixels at a time with the same widening;
 // returns how many were done.
 size_t Widen565(const uint8_t* src, uint32_t* dst, size_t n) {
     size_t x = 0;
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) x = Widen565Avx2(src, dst, n);
+#endif
 #if defined(__SSE2__)
     const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
     for (; x + 8 <= n; x += 8) {

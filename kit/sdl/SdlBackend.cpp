@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -704,15 +705,24 @@ uint64_t SdlBackend::MicroTicks() {
 }
 
 void SdlBackend::SleepUntilMicro(uint64_t when) {
+    // One sleep to the deadline on the system's absolute monotonic clock: the
+    // thread rests the whole wait, and a wake-up that comes late shifts no
+    // later frame. The frame clock is not that clock, so the deadline is
+    // carried over from "now" on both; what their rates leave between them
+    // (microseconds at most) is spun rather than slept, a wake-up costing more.
+    constexpr uint64_t kSpinMicros = 20;
     for (;;) {
-        uint64_t now = MicroTicks();
+        const uint64_t now = MicroTicks();
         if (now >= when) return;
-        uint64_t left = when - now;
-        if (left > 2000) {
-            SDL_Delay(static_cast<Uint32>((left - 1000) / 1000));
-        } else {
-            SDL_Delay(0);
-        }
+        const uint64_t left = when - now;
+        if (left <= kSpinMicros) continue;
+        timespec at{};
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        const uint64_t ns = static_cast<uint64_t>(at.tv_nsec) + left * 1000;
+        at.tv_sec += static_cast<time_t>(ns / 1000000000);
+        at.tv_nsec = static_cast<long>(ns % 1000000000);
+        // A signal ends the sleep early; the loop then sleeps the rest.
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
     }
 }
 

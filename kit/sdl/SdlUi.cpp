@@ -1,8 +1,14 @@
 #include "SdlUi.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
@@ -83,15 +89,17 @@ void CollectTexts(const std::vector<MenuItem>& items, std::vector<std::string>& 
     }
 }
 
-std::vector<char> ReadFile(const std::string& path) {
-    std::vector<char> data;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-        std::fclose(f);
-    }
-    return data;
+// The face's file, mapped read-only rather than read: the atlas reads only
+// the tables and the glyphs it builds, so only those pages come into memory.
+std::pair<const char*, size_t> MapFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {nullptr, 0};
+    struct stat st {};
+    void* p = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return {nullptr, 0};
+    return {static_cast<const char*>(p), static_cast<size_t>(st.st_size)};
 }
 }  // namespace
 
@@ -127,7 +135,7 @@ bool SdlUi::Init(SDL_Window* window, SDL_Renderer* renderer, int viewW, int view
     }
     for (const std::string& t : texts) WantText(t);
     std::string font = FindJapaneseFont();
-    if (!font.empty()) m_FontData = ReadFile(font);
+    if (!font.empty()) std::tie(m_lpFontData, m_nFontBytes) = MapFile(font);
     if (!BuildFonts()) std::fprintf(stderr, "tolvernquist: no Japanese font for the menu (fonts-ipafont-gothic)\n");
     ImGui_ImplSDL2_InitForSDLRenderer(window);
     m_Painter.Init(renderer);
@@ -142,6 +150,9 @@ void SdlUi::Shutdown() {
     m_Painter.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    if (m_lpFontData) munmap(const_cast<char*>(m_lpFontData), m_nFontBytes);
+    m_lpFontData = nullptr;
+    m_nFontBytes = 0;
     if (m_HandCursor) SDL_FreeCursor(m_HandCursor);
     if (m_ArrowCursor) SDL_FreeCursor(m_ArrowCursor);
     m_HandCursor = m_ArrowCursor = nullptr;
@@ -184,16 +195,24 @@ bool SdlUi::BuildFonts() {
     ImFontConfig cfg;
     cfg.OversampleH = 1;
     cfg.PixelSnapH = true;
-    cfg.FontDataOwnedByAtlas = false;
+    // Handed over as the atlas's own, which the atlas does not copy (a face
+    // it does not own it copies whole, for each size), and taken back at once,
+    // so that it never frees the mapping.
+    cfg.FontDataOwnedByAtlas = true;
     const ImWchar* ranges = reinterpret_cast<const ImWchar*>(m_Ranges.data());
-    const int size = static_cast<int>(m_FontData.size());
-    if (m_FontData.empty() || !io.Fonts->AddFontFromMemoryTTF(m_FontData.data(), size, kFontPixels, &cfg, ranges)) {
+    const int size = static_cast<int>(m_nFontBytes);
+    auto add = [&](float pixels) {
+        ImFont* f = io.Fonts->AddFontFromMemoryTTF(const_cast<char*>(m_lpFontData), size, pixels, &cfg, ranges);
+        io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
+        return f;
+    };
+    if (!m_lpFontData || !add(kFontPixels)) {
         io.Fonts->Clear();
         io.Fonts->AddFontDefault();
         m_lpDialogFont = nullptr;
         return false;
     }
-    m_lpDialogFont = io.Fonts->AddFontFromMemoryTTF(m_FontData.data(), size, kDialogFontPixels, &cfg, ranges);
+    m_lpDialogFont = add(kDialogFontPixels);
     return true;
 }
 
@@ -305,7 +324,7 @@ void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
 bool SdlUi::WantsPointer() const { return m_bReady && ImGui::GetIO().WantCaptureMouse; }
 
 void SdlUi::NewFrame() {
-    if (m_bGlyphsWanted && !m_FontData.empty()) {
+    if (m_bGlyphsWanted && m_lpFontData) {
         BuildFonts();
         m_Painter.DropFontTexture();  // made again from the new atlas below
     }
@@ -326,6 +345,10 @@ void SdlUi::NewFrame() {
 void SdlUi::EndFrame() {
     ImGui::Render();
     m_Painter.Render(ImGui::GetDrawData());
+    // The renderer holds the atlas's texture from its first frame on; the
+    // pixels it was made from are built again if new glyphs are wanted.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32) atlas->ClearTexData();
 }
 
 void SdlUi::DrawMenuBar(bool reachable) {

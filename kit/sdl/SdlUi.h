@@ -101,7 +101,8 @@ private:
     void* m_lpDialogFont = nullptr;  // the dialogs' smaller face
     std::vector<bool> m_Glyphs;      // by code point: in the atlas, or wanted there
     bool m_bGlyphsWanted = false;    // some are wanted and not yet in it
-    std::vector<char> m_FontData;    // the face's file, shared by both sizes
+    const char* m_lpFontData = nullptr;  // the face's file, mapped, shared by both sizes
+    size_t m_nFontBytes = 0;
     std::vector<uint16_t> m_Ranges;  // the atlas's glyph ranges, kept while it lives
     SDL_Cursor* m_HandCursor = nullptr;
     SDL_Cursor* m_ArrowCursor = nullptr;

@@ -1,6 +1,53 @@
 #include "CManagedObject.h"
 
+#include <vector>
+
 #include "CObjectPool.h"
+
+namespace kit {
+namespace {
+// Nodes of one size (the set's), carved from blocks and handed back to a
+// free list.
+struct NodeBlocks {
+    std::size_t size = 0;
+    std::vector<void*> free;
+    unsigned char* block = nullptr;
+    std::size_t left = 0;
+};
+constexpr std::size_t kNodesPerBlock = 1024;
+
+NodeBlocks& Nodes() {
+    // Never destroyed: the set is a function-local static and goes last.
+    static NodeBlocks* nodes = new NodeBlocks;
+    return *nodes;
+}
+}  // namespace
+
+void* TakeLiveNode(std::size_t size) {
+    NodeBlocks& n = Nodes();
+    if (n.size == 0) n.size = (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    if (size > n.size) return ::operator new(size);
+    if (!n.free.empty()) {
+        void* p = n.free.back();
+        n.free.pop_back();
+        return p;
+    }
+    if (n.left == 0) {
+        n.block = static_cast<unsigned char*>(::operator new(n.size * kNodesPerBlock));
+        n.left = kNodesPerBlock;
+    }
+    void* p = n.block;
+    n.block += n.size;
+    --n.left;
+    return p;
+}
+
+void GiveLiveNode(void* p, std::size_t size) {
+    NodeBlocks& n = Nodes();
+    if (size > n.size) ::operator delete(p);
+    else n.free.push_back(p);
+}
+}  // namespace kit
 
 CManagedObject::LiveSet& CManagedObject::Live() {
     // Function-local so that objects made during static initialisation (tests)
@@ -27,19 +74,15 @@ CManagedObject::CManagedObject() { Live().insert(this); }
 CManagedObject::~CManagedObject() { Live().erase(this); }
 
 void CManagedObject::CallAllAlive() {
-    LiveSet& set = Live();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CManagedObject* obj = *it;
+    ForEachLive([](CManagedObject* obj) {
         if (obj->m_bAlive) obj->OnTick();
-    }
+    });
 }
 
 void CManagedObject::KillByPriority(int n) {
-    LiveSet& set = Live();
-    for (auto it = set.begin(); it != set.end(); ++it) {
-        CManagedObject* obj = *it;
+    ForEachLive([n](CManagedObject* obj) {
         if (obj->GetPriority() <= n) obj->Kill();
-    }
+    });
 }
 
 void CManagedObject::DeleteDead() {

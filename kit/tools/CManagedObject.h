@@ -14,12 +14,40 @@
 // whatever else the process allocated.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <new>
 #include <set>
 
+namespace kit {
+// The live-object set's nodes come from blocks of their own: a walk of the
+// set then reads nodes packed together, not scattered among every other
+// small allocation of the program. Game thread only, like the set.
+void* TakeLiveNode(std::size_t size);
+void GiveLiveNode(void* p, std::size_t size);
+
+template <class T>
+struct LiveNodeAllocator {
+    using value_type = T;
+    LiveNodeAllocator() = default;
+    template <class U>
+    LiveNodeAllocator(const LiveNodeAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(n == 1 ? TakeLiveNode(sizeof(T)) : ::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1) GiveLiveNode(p, sizeof(T));
+        else ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const LiveNodeAllocator<U>&) const {
+        return true;
+    }
+};
+}  // namespace kit
+
 class CManagedObject {
 public:
-    using LiveSet = std::set<CManagedObject*>;
+    using LiveSet = std::set<CManagedObject*, std::less<CManagedObject*>, kit::LiveNodeAllocator<CManagedObject*>>;
 
     CManagedObject();
     CManagedObject(const CManagedObject&) = delete;
@@ -52,6 +80,30 @@ public:
     static void DeleteDead();
 
     static const LiveSet& GetLiveSet() { return Live(); }
+    // A walk of the set, f(object) for each in its order. Live objects lie
+    // far apart in memory, so a walk that waits on each one's memory in turn
+    // spends most of its time waiting: ask(object) is called for the object a
+    // few places ahead, to ask for the memory f will read (by default the
+    // object's first lines), so that those waits overlap. The look-ahead
+    // stays good because insertions keep the set's positions and nothing is
+    // deleted during a walk.
+    template <class F, class Ask>
+    static void ForEachLive(F&& f, Ask&& ask) {
+        const LiveSet& set = Live();
+        auto ahead = set.begin();
+        for (int i = 0; i < kLookAhead && ahead != set.end(); ++i) ++ahead;
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            if (ahead != set.end()) ask(*ahead++);
+            f(*it);
+        }
+    }
+    template <class F>
+    static void ForEachLive(F&& f) {
+        ForEachLive(f, [](const CManagedObject* m) {
+            const char* p = reinterpret_cast<const char*>(m);
+            for (int line = 0; line < kLookAheadLines; ++line) __builtin_prefetch(p + 64 * line);
+        });
+    }
     static size_t LiveCount() { return Live().size(); }
 
     unsigned char m_bAlive = 1;
@@ -60,5 +112,8 @@ public:
     int m_nID = 0;
 
 private:
+    static constexpr int kLookAhead = 8;
+    // The kit's members and those a derived object's walks read first.
+    static constexpr int kLookAheadLines = 3;
     static LiveSet& Live();
 };

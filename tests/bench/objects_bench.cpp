@@ -1,18 +1,22 @@
 // One stage frame of the object passes under a heavy load: 600 enemy-side
 // bullets, 60 player-side bullets with trails of 24 points and 20 enemies on
-// the 640 x 480 back plane of the headless backend.
+// the 640 x 480 back plane of the headless backend. --scale=N makes N times
+// as many of each, on the same field, so that runs at two scales show how
+// the cost of a frame grows with its objects (objects_scale_bench.py).
 //   BM_ObjectFrame   the draw step and the move step of a frame
 //   BM_CollideOnly   the collision tests of the same frame, alone
 //   BM_DrawStep, BM_MoveStep  the two halves
-// The first two run twice: hit tests walking the live movers (mover_walk:1,
-// as the game does) and walking the whole live-object set (mover_walk:0, the
-// reference measured in the same run).
+// The first two run twice: hit tests through the hit grid over the live
+// movers (mover_walk:1, as the game does) and walking the whole live-object
+// set (mover_walk:0, the reference measured in the same run).
 // The player's shots strike the enemies in every frame; the enemies' life is
 // topped up between frames so that all twenty stay in the fight however long
 // a run lasts, and a run in which one of them went down is reported as an
 // error rather than measured.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "CAppMain.h"
@@ -21,6 +25,7 @@
 #include "CMyObjectFactory.h"
 #include "CPlayerBase.h"
 #include "DrawSprite.h"
+#include "HitGrid.h"
 #include "../support/GameHarness.h"
 #include "headless/HeadlessBackend.h"
 
@@ -34,6 +39,8 @@ struct QuietPlayer : CPlayerBase {
 
 // Far more than the hits of any run between two top-ups.
 constexpr int kEnemyLife = 1 << 24;
+
+int g_nScale = 1;
 
 class Scene {
 public:
@@ -66,7 +73,7 @@ public:
         player->m_nState = eState_Sleep;
         app->m_lpPlayer = player;
 
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 20 * g_nScale; ++i) {
             auto* e = static_cast<CEnemyBase*>(factory->CreateObject(15));
             Bind(e, 2);
             e->SetSide(1);
@@ -76,7 +83,7 @@ public:
             colliders.push_back(e);
             enemyIds.push_back(e->m_nID);
         }
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 600 * g_nScale; ++i) {
             auto* b = static_cast<CMoverBase*>(factory->CreateObject(2));
             Bind(b, 0);
             b->SetSide(1);
@@ -87,7 +94,7 @@ public:
             b->m_nState = eState_Start;
             wrap.push_back(b);
         }
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 60 * g_nScale; ++i) {
             auto* b = static_cast<CMoverBase*>(factory->CreateObject(2));
             Bind(b, 1);
             b->SetSide(0);
@@ -160,8 +167,11 @@ public:
         state.counters["enemies"] = static_cast<double>(colliders.size());
         state.counters["enemy_shots"] = enemyShots;
         state.counters["player_shots"] = playerShots;
+        state.counters["scale"] = g_nScale;
     }
     void CollideAll() {
+        // As inside the move pass, where the game tests them.
+        HitGrid::Pass pass;
         for (CMoverBase* m : wrap) m->Collide();
         for (CMoverBase* m : colliders) m->Collide();
     }
@@ -229,3 +239,18 @@ void BM_MoveStep(benchmark::State& state) {
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    // --scale=N is ours; the rest is the benchmark library's.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--scale=", 8) == 0) g_nScale = std::max(1, std::atoi(argv[i] + 8));
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,15 +1,57 @@
 // The BMP reader on arbitrary bytes: an error code or a picture, never a read
-// outside the buffer. A picture read is then blitted, scaled and converted.
+// outside the buffer. The same bytes read from a file, in pieces of rows as
+// the game's pictures are, give the same answer and the same picture. A
+// picture read is then blitted, scaled and converted.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "CFastPlane.h"
+
+namespace {
+const std::string& FilePath() {
+    static const std::string path = [] {
+        char name[] = "/tmp/bmp_fuzz_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0) close(fd);
+        std::atexit([] { std::remove(FilePath().c_str()); });
+        return std::string(name);
+    }();
+    return path;
+}
+
+void SameFromFile(const uint8_t* data, size_t size, int flag, int rc, const CFastPlane& p) {
+    FILE* f = std::fopen(FilePath().c_str(), "wb");
+    if (!f) return;
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !written) return;
+    CFastPlane q;
+    if (q.Load(FilePath(), flag) != rc) __builtin_trap();
+    if (rc != 0) {
+        if (q.HasSurface()) __builtin_trap();
+        return;
+    }
+    int w, h, qw, qh;
+    p.GetSize(w, h);
+    q.GetSize(qw, qh);
+    if (qw != w || qh != h || q.GetSurfaceType() != p.GetSurfaceType() || q.Pitch() != p.Pitch()) __builtin_trap();
+    if (std::memcmp(q.Pixels(), p.Pixels(), static_cast<size_t>(p.Pitch()) * h) != 0) __builtin_trap();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int types[] = {3, 7};
     CFastPlane::SetDisplayType(types[size & 1]);
     CFastPlane p;
-    if (p.LoadFromMemory(data, size, size & 2 ? CFastPlane::kLoadIgnoreAlpha : 0) != 0) {
+    const int flag = size & 2 ? CFastPlane::kLoadIgnoreAlpha : 0;
+    const int rc = p.LoadFromMemory(data, size, flag);
+    SameFromFile(data, size, flag, rc, p);
+    if (rc != 0) {
         if (p.HasSurface()) __builtin_trap();
         return 0;
     }
