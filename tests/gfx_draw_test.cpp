@@ -69,6 +69,10 @@ struct Marker : CDrawLayer {
     bool Draws() const override { return on; }
 };
 
+uint32_t RedFirst(uint32_t xrgb, bool turn) {
+    return turn ? (xrgb & 0xFF) << 16 | (xrgb & 0xFF00) | (xrgb >> 16 & 0xFF) : xrgb;
+}
+
 uint16_t FramePixel16(const FakeVideo* v, int x, int y) {
     uint16_t p;
     std::memcpy(&p, v->frame.data() + y * v->lastPitch + x * 2, 2);
@@ -168,52 +172,66 @@ TEST(FastDraw, BrightnessScalesThePresentedFrame) {
     EXPECT_EQ(draw.GetDrawPlane()->GetPixel(1, 1), 0xFFFFu);
 }
 
-// A display that holds 32-bit frames gets the finished 16-bit frame, layers
-// and brightness worked out in 16 bits, widened once.
+// A display that holds 32-bit frames, blue or red first, gets the finished
+// 16-bit frame, layers and brightness worked out in 16 bits, widened once.
 TEST(FastDraw, FrameIsWidenedForADisplayThatWantsIt) {
-    FakeVideo* v = Install();
-    v->presentType = 7;
-    CFastDraw draw;
-    ASSERT_EQ(draw.SetDisplay(false, 8, 4, 16), 0);
-    CFastPlane* plane = draw.GetDrawPlane();
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) plane->SetPixel(x, y, static_cast<uint32_t>(x * 0x1357 + y * 0x2468) & 0xFFFF);
-    Marker marker;
-    draw.AddLayer(&marker);
-    draw.SetBrightness(100);
-    ASSERT_EQ(draw.OnDraw(), 0);
-    ASSERT_EQ(v->lastType, 7);
-    ASSERT_EQ(v->lastPitch, 8 * 4);
-    CFastPlane* shown = draw.GetPresentPlane();
-    EXPECT_EQ(shown->GetSurfaceType(), 3);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) {
-            uint32_t got;
-            std::memcpy(&got, v->frame.data() + y * v->lastPitch + x * 4, 4);
-            EXPECT_EQ(got, shown->GetPixelARGB(x, y) & 0xFFFFFF) << x << "," << y;
-        }
-    EXPECT_EQ(shown->GetPixel(0, 0), (12u << 11) | (24u << 5) | 12u);  // the layer's white, dimmed in 16 bits
-    draw.RemoveLayer(&marker);
+    for (int want : {7, 8}) {
+        SCOPED_TRACE(want);
+        FakeVideo* v = Install();
+        v->presentType = want;
+        CFastDraw draw;
+        ASSERT_EQ(draw.SetDisplay(false, 8, 4, 16), 0);
+        CFastPlane* plane = draw.GetDrawPlane();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) plane->SetPixel(x, y, static_cast<uint32_t>(x * 0x1357 + y * 0x2468) & 0xFFFF);
+        Marker marker;
+        draw.AddLayer(&marker);
+        draw.SetBrightness(100);
+        ASSERT_EQ(draw.OnDraw(), 0);
+        ASSERT_EQ(v->lastType, want);
+        ASSERT_EQ(v->lastPitch, 8 * 4);
+        CFastPlane* shown = draw.GetPresentPlane();
+        EXPECT_EQ(shown->GetSurfaceType(), 3);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) {
+                uint32_t got;
+                std::memcpy(&got, v->frame.data() + y * v->lastPitch + x * 4, 4);
+                EXPECT_EQ(got, RedFirst(shown->GetPixelARGB(x, y) & 0xFFFFFF, want == 8)) << x << "," << y;
+            }
+        EXPECT_EQ(shown->GetPixel(0, 0), (12u << 11) | (24u << 5) | 12u);  // the layer's white, dimmed in 16 bits
+        draw.RemoveLayer(&marker);
+    }
 }
 
 // Frames widened for the display and captured by the harness: every 16-bit
 // value, and a row of each other type, as the planes themselves decode them.
+// Rows of 256 and of 255 pixels, so the vector loops and the pixels after
+// them are both seen, in both byte orders.
 TEST(XrgbConvert, EveryTypeMatchesThePlanesOwnDecoding) {
-    for (int type : {3, 4}) {
-        std::vector<uint16_t> all(65536);
-        for (uint32_t i = 0; i < 65536; ++i) all[i] = static_cast<uint16_t>(i);
-        std::vector<uint32_t> out(65536);
-        kitgfx::ConvertToXrgb(type, reinterpret_cast<const uint8_t*>(all.data()), 512, 256, 256, out.data(), 256);
-        for (uint32_t i = 0; i < 65536; ++i)
-            ASSERT_EQ(out[i], kitgfx::DecodePixel(type, i) & 0xFFFFFF) << "type " << type << " value " << i;
-    }
-    for (int type : {5, 6, 7, 8, 10, 11, 12, 13}) {
-        CFastPlane p;
-        ASSERT_EQ(p.Create(7, 2, type), 0);
-        for (int x = 0; x < 7; ++x) p.SetPixel(x, 1, kitgfx::EncodePixel(type, x * 37, 255 - x * 20, x * 11 + 3, 90));
-        std::vector<uint32_t> out(7);
-        kitgfx::ConvertToXrgb(type, p.Pixels() + p.Pitch(), static_cast<size_t>(p.Pitch()), 7, 1, out.data(), 7);
-        for (int x = 0; x < 7; ++x) EXPECT_EQ(out[x], p.GetPixelARGB(x, 1) & 0xFFFFFF) << "type " << type << " x " << x;
+    for (bool redFirst : {false, true}) {
+        SCOPED_TRACE(redFirst ? "red first" : "blue first");
+        const auto convert = redFirst ? kitgfx::ConvertToXbgr : kitgfx::ConvertToXrgb;
+        for (int type : {3, 4})
+            for (int w : {256, 255}) {
+                std::vector<uint16_t> all(65536);
+                for (uint32_t i = 0; i < 65536; ++i) all[i] = static_cast<uint16_t>(i);
+                std::vector<uint32_t> out(65536);
+                convert(type, reinterpret_cast<const uint8_t*>(all.data()), 512, w, 256, out.data(), 256);
+                for (uint32_t i = 0; i < 65536; ++i) {
+                    if (static_cast<int>(i % 256) >= w) continue;
+                    ASSERT_EQ(out[i], RedFirst(kitgfx::DecodePixel(type, i) & 0xFFFFFF, redFirst))
+                        << "type " << type << " value " << i;
+                }
+            }
+        for (int type : {5, 6, 7, 8, 10, 11, 12, 13}) {
+            CFastPlane p;
+            ASSERT_EQ(p.Create(7, 2, type), 0);
+            for (int x = 0; x < 7; ++x) p.SetPixel(x, 1, kitgfx::EncodePixel(type, x * 37, 255 - x * 20, x * 11 + 3, 90));
+            std::vector<uint32_t> out(7);
+            convert(type, p.Pixels() + p.Pitch(), static_cast<size_t>(p.Pitch()), 7, 1, out.data(), 7);
+            for (int x = 0; x < 7; ++x)
+                EXPECT_EQ(out[x], RedFirst(p.GetPixelARGB(x, 1) & 0xFFFFFF, redFirst)) << "type " << type << " x " << x;
+        }
     }
 }
 

@@ -91,13 +91,14 @@ int CFastDraw::OnDraw(const KitRect* rect, bool layers) {
     if (m_lpShown->Lock(&px, &pitch) != 0) return 1;
     kit::Backend& be = kit::GetBackend();
     const int want = be.PresentType(), type = m_lpShown->GetSurfaceType();
-    if (want == 7 && type != 7) {
+    if ((want == 7 || want == 8) && type != want) {
         // The layers and the brightness stay in the game's own type; the
         // frame changes format once, here, instead of inside the upload.
         m_Frame.resize(static_cast<size_t>(w) * h);
-        kitgfx::ConvertToXrgb(type, static_cast<const uint8_t*>(px), static_cast<size_t>(pitch), w, h, m_Frame.data(),
-                              static_cast<size_t>(w));
-        be.Present(m_Frame.data(), w, h, w * 4, 7);
+        auto convert = want == 7 ? kitgfx::ConvertToXrgb : kitgfx::ConvertToXbgr;
+        convert(type, static_cast<const uint8_t*>(px), static_cast<size_t>(pitch), w, h, m_Frame.data(),
+                static_cast<size_t>(w));
+        be.Present(m_Frame.data(), w, h, w * 4, want);
     } else {
         be.Present(px, w, h, pitch, type);
     }

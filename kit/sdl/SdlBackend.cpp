@@ -49,7 +49,7 @@ public:
     int ScreenBpp() const override { return m_nBpp; }
     void Present(const void* pixels, int width, int height, int pitch, int surfaceType) override;
     // Renderers keep 32-bit textures; a 16-bit one is converted by SDL at every upload.
-    int PresentType() const override { return 7; }
+    int PresentType() const override { return m_nPresentType; }
     void RaiseWindow() override;
     void PumpEvents() override;
     bool TakeCloseRequest() override {
@@ -128,6 +128,7 @@ private:
     SDL_Texture* m_Texture = nullptr;
     SDL_Texture* m_Picture = nullptr;  // the picture, when the window is not its size
     Uint32 m_nTextureFormat = 0;
+    int m_nPresentType = 7;  // the kit's type of the frames the renderer takes best
     int m_nViewW = 640, m_nViewH = 480;
     InputState m_Input;
     // A key pressed and released within one pump still counts as pressed for
@@ -223,6 +224,13 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         return true;
     }
     SDL_RenderSetLogicalSize(m_Renderer, width, height + m_nMenuH);
+    // The OpenGL renderers (Mesa's software one among them) store a texture's
+    // bytes red first and take frames in that order with a plain copy, where
+    // blue first costs them a turn of every pixel, three times the upload;
+    // SDL's own software renderer draws into the window's blue-first surface.
+    SDL_RendererInfo info{};
+    const bool gl = SDL_GetRendererInfo(m_Renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+    m_nPresentType = gl ? 8 : 7;
     // Message boxes need the user interface even in a window without a menu.
     if (!m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
     SetIcon();
