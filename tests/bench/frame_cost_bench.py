@@ -84,8 +84,14 @@ def start(argv, work, log):
 
 
 def stop(p):
-    p.send_signal(signal.SIGKILL)
-    p.wait()
+    # The game's orderly end takes its guard's files with it; a kill would
+    # leave them in the user's cache folder after every round.
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
 
 
 def run_bare():
