@@ -323,24 +323,23 @@ TEST_F(Collision, AMoverMadeDuringAHitIsTestedByThatWalkOnlyAboveTheStruckObject
     });
 }
 
-// A stage 1 played into its boss fight, once with each walk, each in a fresh
-// process (addresses, and so the walks' order, repeat only there): every
-// frame and the score must come out the same.
-TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
-    auto play = [](bool movers, const std::string& out) {
+using WalkScript = std::function<void(kit::HeadlessBackend&, uint64_t)>;
+
+// Plays the game once with each walk, each in a fresh process of this test
+// program (addresses, and so the walks' order, repeat only there), and
+// compares every frame and the best score. makeScript gives each play a
+// script of its own.
+void ExpectTheSameFramesWithEitherWalk(uint64_t frames, const std::function<WalkScript()>& makeScript) {
+    auto play = [&](bool movers, const std::string& out) {
         test::TempDir dir("walks");
         if (!test::LinkGameData()) return;
         CMoverBase::SetMoverWalk(movers);
         std::vector<uint64_t> record;
         int score = 0;
         test::RunOptions o;
-        o.maxFrames = 1000;
-        o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
-            b.SetKey(test::kEnter, f % 20 == 0 && f < 200);
-            b.SetKey(test::kZ, f > 200);
-            b.SetKey(test::kUp, (f / 30) % 2 == 0 && f > 200);
-            b.SetKey(test::kDown, (f / 30) % 2 == 1 && f > 200);
-            b.SetKey(test::kC, f % 300 == 0);
+        o.maxFrames = frames;
+        o.script = [&, script = makeScript()](kit::HeadlessBackend& b, uint64_t f) {
+            script(b, f);
             record.push_back(test::LastFrameHash(b));
             if (g_app) score = std::max(score, g_app->m_nScore);
         };
@@ -357,30 +356,35 @@ TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
     for (int i = 0; i < 2; ++i) ASSERT_EQ(test::RunThisTestApart((i == 0 ? "movers:" : "whole:") + files[i]), 0);
     if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
     const std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
-    ASSERT_EQ(a.size(), 1001 * sizeof(uint64_t));
+    ASSERT_EQ(a.size(), (frames + 1) * sizeof(uint64_t));
     ASSERT_EQ(a.size(), b.size());
     uint64_t score = 0;
-    std::memcpy(&score, a.data() + 1000 * sizeof(uint64_t), sizeof score);
+    std::memcpy(&score, a.data() + frames * sizeof(uint64_t), sizeof score);
     EXPECT_GT(score, 0u) << "the play must have struck something";
     for (size_t i = 0; i < a.size(); i += sizeof(uint64_t))
         ASSERT_EQ(a.compare(i, sizeof(uint64_t), b, i, sizeof(uint64_t)), 0) << "record " << i / sizeof(uint64_t) + 1;
 }
 
+// A stage 1 played into its boss fight: every frame and the score must come
+// out the same with either walk.
+TEST(CollisionWalks, TheSamePlayGivesTheSameFramesWithEitherWalk) {
+    ExpectTheSameFramesWithEitherWalk(1000, [] {
+        return [](kit::HeadlessBackend& b, uint64_t f) {
+            b.SetKey(test::kEnter, f % 20 == 0 && f < 200);
+            b.SetKey(test::kZ, f > 200);
+            b.SetKey(test::kUp, (f / 30) % 2 == 0 && f > 200);
+            b.SetKey(test::kDown, (f / 30) % 2 == 1 && f > 200);
+            b.SetKey(test::kC, f % 300 == 0);
+        };
+    });
+}
+
 // Stage 5 entered from the title, as a clear of stage 4 would leave the play
-// state, and played into its boss fight, once with each walk, each in a fresh
-// process: its boss moves bullets of its own about, and every frame and the
-// score must still come out the same.
+// state, and played into its boss fight: its boss moves bullets of its own
+// about, and every frame and the score must still come out the same.
 TEST(CollisionWalks, TheLastStagePlayedGivesTheSameFramesWithEitherWalk) {
-    auto play = [](bool movers, const std::string& out) {
-        test::TempDir dir("walks");
-        if (!test::LinkGameData()) return;
-        CMoverBase::SetMoverWalk(movers);
-        std::vector<uint64_t> record;
-        int score = 0;
-        bool entered = false;
-        test::RunOptions o;
-        o.maxFrames = 1500;
-        o.script = [&](kit::HeadlessBackend& b, uint64_t f) {
+    ExpectTheSameFramesWithEitherWalk(1500, [] {
+        return [entered = false](kit::HeadlessBackend& b, uint64_t f) mutable {
             CSceneSwitcher* sw = g_app ? g_app->m_ScreenTransition.GetSceneSwitcher() : nullptr;
             const int scene = sw ? sw->GetCurrentNumber() : -1;
             if (scene == 0 && !entered && f > 100) {
@@ -393,33 +397,8 @@ TEST(CollisionWalks, TheLastStagePlayedGivesTheSameFramesWithEitherWalk) {
             b.SetKey(test::kUp, entered && (f / 30) % 2 == 0);
             b.SetKey(test::kDown, entered && (f / 30) % 2 == 1);
             b.SetKey(test::kC, entered && f % 300 == 0);
-            record.push_back(test::LastFrameHash(b));
-            if (g_app) score = std::max(score, g_app->m_nScore);
         };
-        test::RunGame(o);
-        record.push_back(static_cast<uint64_t>(score));
-        test::WriteFile(out, std::string(reinterpret_cast<const char*>(record.data()), record.size() * sizeof(uint64_t)));
-    };
-    test::TempDir results("walks-results");
-    const std::string files[2] = {results.File("movers"), results.File("whole-set")};
-    for (int i = 0; i < 2; ++i) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            play(i == 0, files[i]);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    if (!test::FileExists(files[0])) GTEST_SKIP() << "the game's data has not been built";
-    const std::string a = test::ReadFile(files[0]), b = test::ReadFile(files[1]);
-    ASSERT_EQ(a.size(), 1501 * sizeof(uint64_t));
-    ASSERT_EQ(a, b);
-    uint64_t score = 0;
-    std::memcpy(&score, a.data() + 1500 * sizeof(uint64_t), sizeof score);
-    EXPECT_GT(score, 0u) << "the play must have struck something";
+    });
 }
 
 // --- the hit grid against the plain walk, over generated frames -----------------
