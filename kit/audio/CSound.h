@@ -15,6 +15,13 @@ class CPCMReaderFactory;
 
 class CSound : public CSoundInterface {
 public:
+    // Samples as a sound holds them: frames at the mixer's rate, of one
+    // channel or two.
+    struct Samples {
+        std::vector<int16_t> pcm;
+        int channels = 2;
+    };
+
     CSound() = default;
     ~CSound() override;
 
@@ -46,14 +53,6 @@ public:
 protected:
     long Fetch(int16_t* stereo, long frames) override;
     void OnEnded() override { m_nPos = 0; }
-
-public:
-    // Samples as a sound holds them: frames at the mixer's rate, of one
-    // channel or two.
-    struct Samples {
-        std::vector<int16_t> pcm;
-        int channels = 2;
-    };
 
 private:
     // A file's samples, read with the factory's reader and converted (a mono

@@ -1005,7 +1005,8 @@ int CFastPlane::DecodeFile(const std::string& file, int flag, int displayType, D
         held = std::min(held, want);
         if (want > held && f.Read(piece.data() + held, want - held) != static_cast<ssize_t>(want - held))
             return kErrNotFound;
-        std::fill(piece.begin() + static_cast<std::ptrdiff_t>(want), piece.begin() + static_cast<std::ptrdiff_t>(n) * bmp.stride, 0);
+        std::fill(piece.begin() + static_cast<std::ptrdiff_t>(want),
+                  piece.begin() + static_cast<std::ptrdiff_t>(n) * bmp.stride, 0);
         held = 0;
         // File rows r0 .. r0 + n - 1 are picture rows r0 on down in a
         // top-down file and rows height - r0 - n on up in a bottom-up one.

@@ -229,7 +229,8 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
     // blue first costs them a turn of every pixel, three times the upload;
     // SDL's own software renderer draws into the window's blue-first surface.
     SDL_RendererInfo info{};
-    const bool gl = SDL_GetRendererInfo(m_Renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+    const bool gl =
+        SDL_GetRendererInfo(m_Renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
     m_nPresentType = gl ? 8 : 7;
     // Message boxes need the user interface even in a window without a menu.
     if (!m_Ui.Init(m_Window, m_Renderer, width, height)) m_nMenuH = 0;
