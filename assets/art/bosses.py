@@ -5,7 +5,7 @@ are laid over the hit rectangles of each pose so what is struck is what is
 seen (the red weak point is part 0)."""
 import math
 
-from lib import gfx
+from lib import gfx, hittable
 from lib.shapes import Rand, circle, ellipse, group, path, poly, rect, regular, star, text
 
 INK = "#120a10"
@@ -67,7 +67,7 @@ def b1_body(d, pose, ph):
     # waist ring with the reactor (part 0)
     s.append(rect(120 + dx, 250, 120, 80, dark, rx=14, stroke=INK, sw=3))
     s.append(rivets(130 + dx, 258, 230 + dx, 322, 20, 1.8))
-    cr = 30 if pose != 1 else 34
+    cr = 30 if pose != 1 else 24
     s.append(glow_orb(d, 180 + dx, 288, cr, "#ffd0a0", "#ff3020", "#600808"))
     s.append(circle(180 + dx, 288, cr + 5, "none", stroke="#ffe0a0", sw=2, extra='stroke-dasharray="5 4"'))
     # torso (part 2)
@@ -93,29 +93,29 @@ def b1_body(d, pose, ph):
     s.append(path("M%g %g L%g %g" % (104 + dx, 110, 70 + dx * 0.5, ay - 30), "none", stroke=brass, sw=12))
     s.append(rect(ax0, ay - 16, 100 + dx * 0.5 - ax0, 32, steel, rx=6, stroke=INK, sw=3))
     s.append(rect(ax0 - 2, ay - 20, 16, 40, dark, rx=4, stroke=INK, sw=2))
-    s.append(circle(ax0 + 4, ay, 7, "#ff8040" if pose == 1 else "#402010"))
+    s.append(circle(ax0 + 4, ay, 7, "#c05828" if pose == 1 else "#402010"))
     # far arm, a shield
     s.append(path("M%g 110 L%g 200 L%g 250 L%g 200 Z" % (262 + dx, 290 + (dx and 6), 274 + dx * 0.6, 258 + dx * 0.8),
                   dark, stroke=INK, sw=3))
-    # head (part 1): a helmet sunk between the shoulders, so that where the
-    # boss stands it shows whole under the time display; only a dark fin
-    # rises behind the digits, and its red lamp sits below them
-    s.append(poly([(168 + dx, 50), (174 + dx, 14), (182 + dx, 14), (188 + dx, 50)], "#4a2c0c", stroke=INK, sw=2))
-    s.append(path("M%g 104 L%g 58 Q%g 40 %g 58 L%g 104 Z" % (134 + dx, 138 + dx, 176 + dx, 214 + dx, 218 + dx), brass,
+    # head (part 1): a great helm filling its rectangle, its visor slot set
+    # low, so that where the boss stands the eye shows under the time display
+    # and stays inside what a shot at the head strikes
+    s.append(path("M%g 56 L%g 92" % (176 + dx, 176 + dx), "none", stroke="#3a2008", sw=22))
+    s.append(path("M%g 56 L%g 14 Q%g -2 %g 14 L%g 56 Z" % (132 + dx, 138 + dx, 176 + dx, 214 + dx, 220 + dx), brass,
                   stroke=INK, sw=3))
-    s.append(circle(178 + dx, 50, 6, "#ff3020" if pose != 2 else "#ffffff", stroke=INK, sw=2))
-    s.append(rect(140 + dx, 66, 56, 14, "#200808", rx=6))
+    s.append(poly([(170 + dx, 30), (174 + dx, 2), (182 + dx, 2), (186 + dx, 30)], "#4a2c0c", stroke=INK, sw=2))
+    s.append(rivets(144 + dx, 24, 208 + dx, 24, 16, 1.6))
+    s.append(rect(140 + dx, 38, 60, 14, "#200808", rx=6))
     eye = "#ff4030" if pose != 2 else "#ffffff"
-    s.append(rect(144 + dx, 69, 28 + 6 * ph, 8, eye, rx=4))
-    s.append(rivets(146 + dx, 94, 206 + dx, 94, 15, 1.6))
+    s.append(rect(144 + dx, 41, 30 + 6 * ph, 8, eye, rx=4))
     if pose == 1:
         for k in range(3):
             s.append(rect(140 + dx, 196 + k * 12, 80, 5, "#ffb040", rx=2))
-        s.append(rect(140 + dx, 66, 56, 14, "#ffe080", rx=6, extra='opacity="0.9"'))
-        s.append(rect(144 + dx, 69, 48, 8, "#ffffff", rx=4))
+        s.append(rect(140 + dx, 38, 60, 14, "#ffe080", rx=6, extra='opacity="0.9"'))
+        s.append(rect(144 + dx, 41, 52, 8, "#ffffff", rx=4))
         for sx in (-1, 1):
             for k in range(3):
-                s.append(circle(180 + dx + sx * (74 + k * 6), 84 - k * 12 - ph * 4, 7 + k * 3, "#e8e0d8", extra='opacity="0.9"'))
+                s.append(circle(180 + dx + sx * (74 + k * 6), 70 - k * 14 - ph * 4, 7 + k * 3, "#e8e0d8", extra='opacity="0.9"'))
     if pose == 2:
         s.append(hurt_marks(d, [(110, 100, 250, 230), (120, 340, 240, 460)], 5))
     return "".join(s)
@@ -231,13 +231,13 @@ def b2_body(d, pose, ph):
         s.append(dragon_head2(d, 104, 180, 1.0, False, False))
     elif pose == 1:
         # reared up and coiled, the head lowered to breathe from (136, 374)
-        s.append(serpent.wing(d, (200, 100), (236, 40 - flap), [(262, 60), (250, 20 - flap), (214, 8), (176, 20 - flap)], mem, bone, INK))
+        s.append(serpent.wing(d, (200, 100), (236, 52 - flap), [(262, 60), (250, 20 - flap), (214, 8), (176, 20 - flap)], mem, bone, INK))
         tail, _, _ = serpent.body(d, [(236, 250), (250, 330), (236, 420), (196, 470), (150, 494)], 40, 6, fill, belly, spine, INK)
         s.append(tail)
         body, c, n = serpent.body(d, [(212, 396), (200, 330), (140, 250), (200, 170), (190, 100), (150, 70)], 46, 50,
                                   fill, belly, spine, INK, belly_side=1, wm=84, peak=0.55)
         s.append(body)
-        s.append(serpent.wing(d, (170, 104), (120, 44 - flap), [(96, 20), (70, 40 - flap), (58, 90), (70, 140)], mem, bone, INK))
+        s.append(serpent.wing(d, (170, 104), (120, 52 - flap), [(96, 20), (70, 40 - flap), (58, 90), (70, 140)], mem, bone, INK))
         s.append(dragon_head2(d, 226, 384, 1.05, True, False, rot=-6))
     elif pose == 2:
         # recoiling upright from the blow
@@ -283,7 +283,8 @@ def witch(d, hx, hy, body_box, arms, pose, ph, hurt=False, tilt=0):
     for k in range(9):
         px = r.uniform(x0 + 10, x1 - 10)
         py = r.uniform((y0 + y1) / 2, y1 - 10)
-        s.append(crystal(px, py, r.uniform(14, 26), r.uniform(30, 56), ice, rot=r.uniform(-20, 20)))
+        cw, ch, rot = r.uniform(14, 26), r.uniform(30, 56), r.uniform(-20, 20)
+        s.append(crystal(px, min(py, y1 - ch / 2 - 6), cw, ch, ice, rot=rot))
     s.append(path("M%g %g L%g %g" % (cx, y0 + 10, cx, y1 - 20), "none", stroke="#e0d8ff", sw=2, extra='opacity="0.7"'))
     # arms: list of (shoulder, hand)
     for (sx, sy), (hx2, hy2) in arms:
@@ -309,20 +310,20 @@ def b3_body(d, pose, ph):
     halo = "#b0a0ff"
     if pose == 0:
         s.append(circle(226, 60, 50 + 3 * ph, "none", stroke=halo, sw=2, extra='stroke-dasharray="4 6"'))
-        s.append(witch(d, 170, 120, (140, 176, 300, 472), [((190, 200), (110, 250)), ((260, 200), (300, 260))], 0, ph))
+        s.append(witch(d, 144, 134, (140, 176, 300, 472), [((190, 200), (134, 252)), ((260, 200), (294, 260))], 0, ph))
         s.append(crystal(228, 60, 70, 60, d.lin([(0, "#ffffff"), (1, "#8080ff")])))
         s.append(glow_orb(d, 224, 288, 18, "#e0f0ff", "#6080ff", "#201060"))
     elif pose == 1:
         # arms flung wide under a fan of ice wings; the orb at her breast fires
-        fan = d.lin([(0, "#ffffff"), (0.5, "#a0c8ff"), (1, "#5050d0")])
+        # frosted rather than lit, so that only what a shot strikes shines
+        fan = d.lin([(0, "#d0dcf8"), (0.5, "#90b4ec"), (1, "#5050d0")])
         for k in range(9):
             a = math.radians(-170 + k * 20)
             L = 150 if k % 2 == 0 else 120
             s.append(crystal(224 + math.cos(a) * L * 0.6, 150 + math.sin(a) * L * 0.45, 30, L * 0.7, fan,
                              rot=math.degrees(a) + 90))
-        # her head held low enough to show under the time display
-        s.append(witch(d, 212, 76, (130, 288, 312, 486), [((196, 124), (108, 240)), ((252, 124), (346, 240))], 1, ph))
-        s.append(path("M186 106 L262 106 L270 200 L250 290 L198 290 L178 200 Z", d.lin([(0, "#d8d0ff"), (1, "#4a3aa0")]),
+        s.append(witch(d, 212, 50, (130, 288, 312, 486), [((196, 120), (108, 240)), ((252, 120), (346, 240))], 1, ph))
+        s.append(path("M186 96 L262 96 L270 200 L250 290 L198 290 L178 200 Z", d.lin([(0, "#d8d0ff"), (1, "#4a3aa0")]),
                       stroke=INK, sw=3))
         s.append(path("M104 232 Q160 212 224 236 Q288 212 352 232 L352 268 Q288 252 224 276 Q160 252 104 268 Z",
                       d.lin([(0, "#b0a0ff"), (1, "#30206a")]), stroke=INK, sw=2.5))
@@ -333,7 +334,7 @@ def b3_body(d, pose, ph):
             a = k * math.pi / 4 + ph * 0.2
             s.append(crystal(224 + 46 * math.cos(a), 258 + 22 * math.sin(a), 10, 18, "#d0e8ff"))
     elif pose == 2:
-        s.append(witch(d, 288, 130, (92, 168, 288, 480), [((150, 200), (80, 170)), ((250, 200), (300, 170))], 2, ph,
+        s.append(witch(d, 288, 130, (92, 168, 288, 480), [((150, 200), (98, 176)), ((250, 200), (300, 170))], 2, ph,
                        hurt=True, tilt=18))
         s.append(crystal(200, 56, 150, 60, d.lin([(0, "#ffffff"), (1, "#8080ff")]), rot=10))
         s.append(hurt_marks(d, [(100, 200, 280, 440)], 13))
@@ -379,18 +380,30 @@ def b4_body(d, pose, ph):
     bot = {0: 456, 1: 456, 2: 464, 3: 464, 4: 440}[pose]
     cx = (x0 + x1) / 2
     rot = ph * 15
-    # legs / tower base (part 2)
-    s.append(path("M%g 200 L%g 200 L%g %g L%g %g Z" % (x0 + 6, x1 - 6, x1 + 4, bot - 10, x0 - 4, bot - 10), steel, stroke=INK, sw=3))
+    # legs / tower base (part 2); leaning back (poses 2 and 4) the lower
+    # tower steps in on the facing side, to the left edge of its part
+    xl = {2: 160, 4: 184}.get(pose, x0)
+    if xl == x0:
+        s.append(path("M%g 200 L%g 200 L%g %g L%g %g Z" % (x0 + 6, x1 - 6, x1 + 4, bot - 10, x0 - 4, bot - 10), steel,
+                      stroke=INK, sw=3))
+    else:
+        s.append(path("M%g 200 L%g 200 L%g %g L%g %g L%g 312 L%g 300 Z" % (
+            x0 + 6, x1 - 6, x1 + 4, bot - 10, xl + 2, bot - 10, xl + 2, x0 + 4), steel, stroke=INK, sw=3))
     for k in range(5):
         y = 226 + k * (bot - 250) / 5
-        s.append(rect(x0 + 14, y, x1 - x0 - 28, 16, "#202838", stroke="#a0a8c0", sw=1))
-        for j in range(int((x1 - x0 - 40) // 22)):
-            s.append(rect(x0 + 20 + j * 22, y + 4, 10, 8, "#ffd060" if (j + k + int(ph)) % 3 else "#ff6040"))
-    s.append(rect(x0 - 10, bot - 14, x1 - x0 + 20, 14, "#404858", rx=4, stroke=INK, sw=2))
-    s.append(gear(x0 + 10, bot - 10, 18, 10, brass, rot))
+        left = xl if y + 16 > 304 else x0
+        s.append(rect(left + 14, y, x1 - left - 28, 16, "#202838", stroke="#a0a8c0", sw=1))
+        for j in range(int((x1 - left - 40) // 22)):
+            s.append(rect(left + 20 + j * 22, y + 4, 10, 8, "#ffd060" if (j + k + int(ph)) % 3 else "#ff6040"))
+    s.append(rect(xl - 10, bot - 14, x1 - xl + 20, 14, "#404858", rx=4, stroke=INK, sw=2))
+    s.append(gear(xl + 10, bot - 10, 18, 10, brass, rot))
     s.append(gear(x1 - 10, bot - 10, 18, 10, brass, -rot))
     # the great gear band (part 0)
     s.append(rect(x0, 120, x1 - x0, 80, d.lin([(0, "#504050"), (1, "#201820")]), rx=10, stroke=INK, sw=3))
+    # in overdrive the heat sits in the core on the facing side: the great
+    # gear beside it, where no shot strikes, runs dark
+    if pose == 3:
+        red = d.lin([(0, "#b04840"), (1, "#501010")])
     s.append(gear(cx, 160, 38, 14, red, rot, hub="#ffe0a0"))
     s.append(gear(cx - 62, 160, 22, 10, brass, -rot * 1.6))
     s.append(gear(cx + 62, 160, 22, 10, brass, -rot * 1.6))
@@ -407,9 +420,11 @@ def b4_body(d, pose, ph):
     s.append(rect(cx + 26, top + 30, 14, 20, "#ffd060", stroke=INK, sw=1.5))
     # the cannon arm on the facing side: shouldered, or thrust out to (40, 192)
     if pose == 1:
+        # the charge glows in the breech, the weak point (part 0), not at the muzzle
         s.append(rect(72, 180, x0 - 60, 40, steel, rx=6, stroke=INK, sw=3))
         s.append(rect(66, 176, 20, 48, "#303848", rx=4, stroke=INK, sw=2))
-        s.append(circle(70, 200, 12, "#ffb040", stroke=INK, sw=2))
+        s.append(circle(70, 200, 12, "#602010", stroke=INK, sw=2))
+        s.append(circle(106, 200, 12, "#ffb040", stroke=INK, sw=2))
     else:
         s.append(rect(x0 - 60, 176, 70, 34, steel, rx=6, stroke=INK, sw=3))
         s.append(rect(x0 - 70, 172, 16, 42, "#303848", rx=4, stroke=INK, sw=2))
@@ -467,14 +482,15 @@ def empress(d, ph, pose, hurt=False):
         s.append(path("M182 %g Q110 130 40 122" % (hy + 64), "none", stroke=arm, sw=9))
         s.append(path("M240 %g Q300 150 334 148" % (hy + 64), "none", stroke=INK, sw=13))
         s.append(path("M240 %g Q300 150 334 148" % (hy + 64), "none", stroke=arm, sw=9))
-        s.append(path("M16 128 L130 110", "none", stroke=gold, sw=6))
-        s.append(poly(star(28, 124, 28, 9, 4, rot=ph * 20), "#fff0ff", stroke="#ff60c0", sw=2))
+        s.append(path("M18 136 L130 112", "none", stroke=gold, sw=6))
+        s.append(poly(star(30, 134, 22, 8, 4, rot=ph * 20), "#fff0ff", stroke="#ff60c0", sw=2))
     else:
         for a, b2 in (("M182 %g Q120 200 150 262", ""), ("M240 %g Q292 200 264 262", "")):
             s.append(path(a % (hy + 64), "none", stroke=INK, sw=13))
             s.append(path(a % (hy + 64), "none", stroke=arm, sw=9))
         s.append(path("M96 150 L142 336", "none", stroke=gold, sw=6))
-        s.append(poly(star(94, 144, 24, 8, 4, rot=ph * 20), "#fff0ff", stroke="#ff60c0", sw=2))
+        # unlit until she raises it: at rest it stands outside what a shot strikes
+        s.append(poly(star(94, 144, 24, 8, 4, rot=ph * 20), "#b8a0d0", stroke="#ff60c0", sw=2))
     # head and crown (part 0)
     face = d.lin([(0, "#ffffff"), (1, "#e8d0ec")])
     s.append(ellipse(hx, hy + 6, 21, 27, face, stroke=INK, sw=2.5))
@@ -509,10 +525,11 @@ def b5_body(d, pose, ph):
             s.append(poly(pts, d.lin([(0, "#4a2a68"), (1, "#0a0010")]), stroke="#c080ff", sw=2))
         s.append(empress(d, ph, pose))
     elif pose == 2:
-        # thrown back by the blow: the whole figure tips about her hem
+        # thrown back by the blow: the whole figure tips about her hem, her head
+        # (the weak point) flung up into the top right corner
         sun = d.rad([(0, "#000000"), (0.7, "#300830"), (0.85, "#ffffff"), (1, "#400040", 0.0)])
         s.append(circle(270, 200, 110, sun))
-        s.append(group(empress(d, ph, 0, hurt=True), 'transform="rotate(22 230 470)"'))
+        s.append(group(empress(d, ph, 0, hurt=True), 'transform="translate(30 2) rotate(24 219 450) scale(0.92)"'))
         s.append(hurt_marks(d, [(190, 120, 320, 440)], 29))
     return "".join(s)
 
@@ -662,6 +679,7 @@ def set_boss(out, k):
         P.append(("trail bullet", [glow_bullet(16, "#a0ffff", "#0080ff")]))
         P.append(("star shot", [bullet(20, "#fff080", "#c04000", shape="star")]))
         P.append(("muzzle flash", [muzzle_flash()]))
+    check_hits(k, P)
     gfx.write_sprite_set(out, *outs(k), P, "boss %d" % k,
                          ["positions are top-left; frames reach below the screen to cover the hit rectangles"])
     gfx.contact_sheet(out + "/.contact/set%d_boss%d.png" % (k + 4, k), "set %d boss %d" % (k + 4, k), P, scale=0.5)
@@ -675,10 +693,20 @@ def b5_falling(d):
     return "".join(s)
 
 
+def check_hits(k, poses):
+    """Fails the build when a pose's picture has drifted off its hit table."""
+    msgs = []
+    for pose in sorted(hittable.HIT[k]):
+        for i, f in enumerate(poses[pose][1]):
+            msgs += hittable.problems(k, pose, i, f.rgb, f.ox, f.oy)
+    if msgs:
+        raise RuntimeError("pictures off their hit rectangles:\n  " + "\n  ".join(msgs))
+
+
 def run_boss(out, k):
     set_boss(out, k)
 
 
 def tasks():
-    return [{"name": "set%d_boss%d" % (k + 4, k), "fn": "run_boss", "args": (k,), "outputs": list(outs(k)), "cost": 5}
-            for k in range(1, 6)]
+    return [{"name": "set%d_boss%d" % (k + 4, k), "fn": "run_boss", "args": (k,), "outputs": list(outs(k)), "cost": 5,
+             "deps": ["art/serpent.py", "lib/hittable.py"]} for k in range(1, 6)]
