@@ -2,6 +2,8 @@
 3 (banners) and 4 (particles)."""
 import math
 
+import numpy as np
+
 from lib import gfx
 from lib.shapes import FONT, Rand, circle, ellipse, group, path, poly, rect, regular, star, text
 
@@ -17,6 +19,44 @@ def digit(ch, w, h, size, top, bottom, stroke=INK, dy=0):
         g = d.lin([(0, top), (1, bottom)])
         return text(w / 2, h - 5 + dy, ch, size, fill=g, anchor="middle", stroke=stroke, sw=4)
     return gfx.sprite(w, h, b)
+
+
+def _hex(c):
+    return np.array([int(c[i:i + 2], 16) for i in (1, 3, 5)], np.float32)
+
+
+def _grow(mask, r):
+    # every pixel within distance r of the mask (a disc), inside the frame
+    h, w = mask.shape
+    pad = np.pad(mask, r)
+    out = np.zeros_like(mask)
+    for dy in range(-r, r + 1):
+        for dx in range(-r, r + 1):
+            if dx * dx + dy * dy <= r * r + r:
+                out |= pad[r + dy:r + dy + h, r + dx:r + dx + w]
+    return out
+
+
+def outlined_digit(ch, w, h, size, top, bottom, ink, baseline):
+    """A score or time digit that reads over whatever stands behind the
+    display: a face in two hard tones, with no blended edge, inside a dark
+    rim two pixels wide and a pixel deeper below, so that every
+    pixel of the face meets only the rim.  The face runs from top to bottom
+    in colour down the glyph."""
+    a = gfx.render(w, h, text(w / 2, baseline, ch, size, fill="#ffffff", anchor="middle"))[..., 3]
+    face = a >= 128
+    rim = _grow(face, 2)
+    rim[1:] |= rim[:-1]
+    if face[:2].any() or face[-3:].any() or face[:, :2].any() or face[:, -2:].any():
+        raise RuntimeError("digit %s leaves no room for its rim in %dx%d" % (ch, w, h))
+    rows = np.nonzero(face.any(axis=1))[0]
+    t = np.clip((np.arange(h) - rows[0]) / max(1, rows[-1] - rows[0]), 0, 1)[:, None, None]
+    shade = _hex(top) * (1 - t) + _hex(bottom) * t
+    rgb = np.empty((h, w, 3), np.uint8)
+    rgb[:] = gfx.KEY
+    rgb[rim & ~face] = _hex(ink).astype(np.uint8)
+    rgb[face] = np.broadcast_to(shade + 0.5, (h, w, 3)).astype(np.uint8)[face]
+    return gfx.Frame(rgb)
 
 
 def label(s, w, h, size, top, bottom, stroke=INK, sw=4, anchor="middle", x=None, spacing=0):
@@ -164,7 +204,7 @@ def set2(out):
                 text(10, 25, "SCORE", 22, fill=g, stroke=INK, sw=3))
     P.append(("score plate", [gfx.sprite(118, 32, plate)]))
     for n in range(10):
-        P.append(("score digit %d" % n, [digit(str(n), 32, 32, 34, "#ffffff", "#6fd0ff")]))
+        P.append(("score digit %d" % n, [outlined_digit(str(n), 32, 32, 34, "#ffffff", "#6fd0ff", INK, 30)]))
     P.append(("gauge frame", [gauge_frame()]))
     P.append(("gauge column low", [column(16, "#4080c0", "#183060")]))
     P.append(("gauge column ready", [column(16, "#a0f8ff", "#20a0e0")]))
@@ -194,7 +234,7 @@ def set2(out):
         return circle(80, 80, 80, g) + rays
     P.append(("flash", [gfx.sprite(160, 160, flash, mode="add")]))
     for n in range(10):
-        P.append(("time digit %d" % n, [digit(str(n), 18, 32, 26, "#e8ffe8", "#60c060", stroke="#0a200a")]))
+        P.append(("time digit %d" % n, [outlined_digit(str(n), 18, 32, 26, "#e8ffe8", "#60c060", "#0a200a", 27)]))
     P.append(("combo label", [label("COMBO", 80, 24, 18, "#fff4c0", "#ff9030", sw=3)]))
     for n in range(53, 57):
         P.append(("(unused)", [gfx.blank()]))
