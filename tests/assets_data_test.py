@@ -1,13 +1,20 @@
 """Format and completeness check of the built data folder (run by
-assets_data_test.sh).  Standard library only."""
+assets_data_test.sh), and the boss pictures held to the game's hit tables.
+Standard library and numpy, which the data build needs too."""
 import os
 import re
 import struct
 import sys
 import wave
 
+import numpy as np
+
 DATA = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "data")
 ROOT = os.path.dirname(DATA)
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(SOURCE, "assets"))
+from lib import hittable  # noqa: E402
+
 failures = []
 
 
@@ -82,29 +89,7 @@ def read_ini(path):
 # poses each sprite set must have (the highest pose number the game selects)
 NEEDED_POSES = {0: 7, 1: 0, 2: 61, 3: 10, 4: 2, 5: 8, 6: 9, 7: 10, 8: 10, 9: 12}
 
-# boss hit rectangles (left, top, right, bottom) by boss, pose and part
-HIT = {
-    1: {0: [(144, 264, 216, 312), (128, 0, 216, 56), (96, 80, 264, 240), (112, 328, 248, 488)],
-        1: [(184, 264, 240, 312), (168, 0, 240, 56), (128, 72, 296, 248), (176, 328, 280, 480)]},
-    2: {0: [(56, 136, 296, 224), (56, 40, 296, 136), (56, 224, 288, 280), (88, 280, 144, 480)],
-        1: [(96, 360, 216, 416), (56, 40, 264, 400), (96, 424, 240, 496)],
-        2: [(112, 80, 272, 200), (112, 200, 272, 456)],
-        3: [(24, 208, 120, 272), (56, 16, 256, 192), (88, 280, 232, 553)]},
-    3: {0: [(120, 96, 168, 176), (144, 32, 312, 96), (120, 176, 304, 472)],
-        1: [(104, 216, 352, 288), (152, 24, 272, 72), (104, 72, 352, 216), (128, 288, 312, 488)],
-        2: [(256, 96, 320, 168), (112, 24, 280, 88), (88, 168, 288, 480)],
-        3: [(272, 40, 328, 128), (96, 128, 352, 528)]},
-    4: {0: [(128, 120, 304, 200), (128, 24, 304, 120), (128, 200, 304, 456)],
-        1: [(72, 184, 128, 240), (128, 24, 312, 192), (128, 192, 280, 456)],
-        2: [(104, 128, 280, 216), (112, 40, 288, 304), (112, 192, 288, 304), (160, 304, 288, 464)],
-        3: [(136, 120, 192, 200), (136, 32, 312, 120), (136, 200, 312, 464)],
-        4: [(144, 144, 200, 232), (144, 40, 336, 144), (144, 200, 336, 304), (184, 304, 336, 440)]},
-    5: {0: [(96, 0, 160, 88), (120, 88, 296, 288), (32, 288, 368, 368), (144, 368, 264, 440)],
-        1: [(80, 8, 168, 112), (16, 112, 336, 248), (72, 248, 288, 344), (152, 344, 288, 456)],
-        2: [(320, 8, 368, 88), (160, 88, 328, 256), (200, 256, 304, 296), (184, 296, 328, 472)],
-        3: [(48, 8, 80, 24), (48, 24, 80, 104)]},
-}
-HIT[1][2] = HIT[1][0]
+HIT = hittable.HIT
 
 PICTURES = [  # (file, least width, least height)
     ("data/images/pointer.bmp", 2, 2), ("data/images/title/title_bg.bmp", 640, 480),
@@ -114,6 +99,93 @@ PICTURES = [  # (file, least width, least height)
 
 SETS = [("data/images/title/sprites.ini", 3), ("data/images/scorebonus_sprites.ini", 9),
         ("data/images/ranking_sprites.ini", 51)]
+
+
+def read_bmp(path):
+    """A 24-bit BMP as an (h, w, 3) RGB array, top row first."""
+    with open(path, "rb") as f:
+        b = f.read()
+    off = struct.unpack("<I", b[10:14])[0]
+    w, h = struct.unpack("<ii", b[18:26])
+    row = (w * 3 + 3) // 4 * 4
+    a = np.frombuffer(b, np.uint8, row * h, off).reshape(h, row)[:, :w * 3].reshape(h, w, 3)
+    return a[::-1, :, ::-1]
+
+
+def cpp_hit_tables():
+    """The game's own tables, read from the boss classes: {boss: {pose: [rect]}}
+    with the empty parts left out, as the data build's table has them."""
+    out = {}
+    for boss in range(1, 6):
+        src = open(os.path.join(SOURCE, "stage", "CObjectBoss%d.cpp" % boss), encoding="utf-8").read()
+        m = re.search(r"kHitTable\[(\d+)\]\[(\d+)\]\[4\]\s*=\s*\{(.*?)\};", src, re.S)
+        if not m:
+            fail("CObjectBoss%d.cpp: no kHitTable" % boss)
+            continue
+        poses, parts = int(m.group(1)), int(m.group(2))
+        body = re.sub(r"//[^\n]*", "", m.group(3))
+        cells = re.findall(r"\{\s*\}|\{\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*\}", body)
+        if len(cells) != poses * parts:
+            fail("CObjectBoss%d.cpp: kHitTable has %d entries, not %d" % (boss, len(cells), poses * parts))
+            continue
+        rects = [tuple(int(v) for v in c) if c[0] else None for c in cells]
+        out[boss] = {p: [r for r in rects[p * parts:(p + 1) * parts] if r] for p in range(poses)}
+    return out
+
+
+def check_boss_art(sprite_sets):
+    """Each boss pose of the built sheets measured against its hit table
+    exactly as the data build measures it."""
+    for boss in HIT:
+        ini = sprite_sets.get(boss + 4)
+        if not ini:
+            continue
+        path, poses = ini
+        sheet = read_bmp(path)
+        for pose in HIT[boss]:
+            for i, (img, x, y, w, h, ox, oy) in enumerate(poses[pose]):
+                for msg in hittable.problems(boss, pose, i, sheet[y:y + h, x:x + w], ox, oy):
+                    fail("built %s" % msg)
+
+
+def check_the_art_check():
+    """The build's own check on a 48 x 48 fixture: part 0 the left half, part
+    1 the top right quarter, the bottom right quarter in no part."""
+    table = {9: {0: [(0, 0, 24, 48), (24, 0, 48, 24)]}}
+    brass, red, white = (100, 70, 30), (255, 40, 30), (255, 255, 255)
+
+    def frame(*paint):
+        f = np.zeros((48, 48, 3), np.uint8)
+        f[:] = hittable.KEY
+        for (l, t, r, b), c in paint:
+            f[t:b, l:r] = c
+        return f
+
+    body = [((0, 0, 24, 48), brass), ((24, 0, 48, 24), brass)]
+    cases = [  # (what, frame, what the check must say)
+        ("an eye in its part", frame(*body, ((30, 8, 38, 14), red)), []),
+        ("a thin bright line between parts", frame(*body, ((24, 40, 48, 41), white)), []),
+        ("a part a fifth drawn", frame(body[0], ((24, 0, 48, 5), brass)), ["part 1 is 21 %"]),
+        ("an eye between parts", frame(*body, ((30, 30, 38, 38), red)), ["a glow at"]),
+        ("a white core between parts", frame(*body, ((28, 28, 44, 44), white)), ["a glow at"]),
+    ]
+    for what, f, want in cases:
+        got = hittable.problems(9, 0, 0, f, table=table)
+        if len(got) != len(want) or any(w not in g for w, g in zip(want, got)):
+            fail("art check, %s: says %s, should say %s" % (what, got, want))
+    # an offset frame is measured from the boss's position, not its corner
+    moved = frame(*body, ((30, 8, 38, 14), red))
+    if not hittable.problems(9, 0, 0, moved, ox=0, oy=24, table=table):
+        fail("art check: a frame drawn 24 pixels lower still passes")
+    # and the data build stops on it
+    from art import bosses
+    empty = type("F", (), {"rgb": frame(), "ox": 0, "oy": 0})
+    try:
+        bosses.check_hits(1, [("pose", [empty])] * 3)
+        fail("art check: the boss build accepts an empty boss")
+    except RuntimeError as e:
+        if "part 1 is 0 %" not in str(e):
+            fail("art check: the boss build stops for another reason: %s" % e)
 
 
 def check_sound(path, effect):
@@ -184,10 +256,13 @@ def main():
     for p in lists["bgm_define"]:
         if os.path.exists(game_path(p)):
             check_ogg(game_path(p))
-    poses = {}
+    poses, sprite_sets = {}, {}
     for n, p in enumerate(lists["sprite_define"]):
         if os.path.exists(game_path(p)):
             poses[n] = read_ini(game_path(p))[1]
+            images = re.findall(r'^image 0 "([^"]+)"', open(game_path(p), encoding="utf-8").read(), re.M)
+            if images:
+                sprite_sets[n] = (game_path(images[0]), poses[n])
             if len(poses[n]) <= NEEDED_POSES.get(n, -1):
                 fail("sprite set %d: %d poses, the game selects up to %d" % (n, len(poses[n]), NEEDED_POSES[n]))
     for boss, table in HIT.items():
@@ -196,6 +271,10 @@ def main():
                 for r in rects:
                     if not (ox <= r[0] and oy <= r[1] and ox + w >= r[2] and oy + h >= r[3]):
                         fail("boss %d pose %d: frame %dx%d does not cover hit rectangle %s" % (boss, pose, w, h, r))
+    if cpp_hit_tables() != HIT:
+        fail("the hit rectangles of assets/lib/hittable.py differ from the game's (stage/CObjectBoss*.cpp)")
+    check_boss_art(sprite_sets)
+    check_the_art_check()
     for p, w, h in PICTURES:
         size = bmp_size(game_path(p)) if os.path.exists(game_path(p)) else None
         if size is None or size[0] < w or size[1] < h:

@@ -125,9 +125,9 @@ def measure(rgb, rects, ox=0, oy=0):
     return fills, stray
 
 
-def problems(boss, pose, frame, rgb, ox=0, oy=0):
+def problems(boss, pose, frame, rgb, ox=0, oy=0, table=None):
     """What keeps one frame of a boss pose off its hit table, as messages."""
-    fills, stray = measure(rgb, HIT[boss][pose], ox, oy)
+    fills, stray = measure(rgb, (table or HIT)[boss][pose], ox, oy)
     msgs = []
     for part, f in enumerate(fills):
         if f < LEAST_FILL:
