@@ -23,6 +23,7 @@
 #include "CSeneDemo.h"
 #include "DemoScript.h"
 #include "Platform.h"
+#include "support/Contrast.h"
 #include "support/GameHarness.h"
 #include "support/StageData.h"
 
@@ -744,20 +745,6 @@ TEST_F(DemoScenes, RealEndingPlaysAt15FpsAndFadesIntoTheTitle) {
 
 // ---- the real scripts read against their pictures ------------------------
 
-// WCAG relative luminance of a 0xRRGGBB pixel.
-double Luminance(uint32_t rgb) {
-    auto lin = [](uint32_t c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(rgb >> 16 & 255) + 0.7152 * lin(rgb >> 8 & 255) + 0.0722 * lin(rgb & 255);
-}
-
-double Contrast(uint32_t a, uint32_t b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The script with every text line emptied: the same steps, pushes and
 // pictures, with nothing written over them.
 std::string WithoutText(const std::string& script, DemoDialect dialect) {
@@ -857,7 +844,7 @@ TEST_F(DemoScenes, EveryLineOfTheRealScriptsReadsAgainstWhatIsBehindIt) {
             for (auto [line, i] : it->second) {
                 if (fr[i] == text) continue;  // the picture's own pixel, not a glyph's
                 ++checked[line];
-                const double r = Contrast(text, fr[i]);
+                const double r = test::Contrast(text, fr[i]);
                 if (r >= worst[line]) continue;
                 worst[line] = r;
                 std::ostringstream m;
