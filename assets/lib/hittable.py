@@ -36,8 +36,9 @@ HIT[1][2] = HIT[1][0]  # the hurt pose keeps the idle pose's shape
 # with nothing there to see.
 LEAST_FILL = 0.25
 # A glow: a pixel at nine tenths of full brightness or more that is either
-# clearly coloured (saturation a half or more) or nearly white.  Thin glows (outlines, rims, wing bones)
-# are not what a player aims at; what is left once everything thinner than
+# clearly coloured (saturation a half or more) or nearly white (every
+# channel at nine tenths).  Thin glows (outlines, rims, wing bones) are not
+# what a player aims at; what is left once everything thinner than
 # GLOW_CORE pixels is worn away is.
 GLOW_CORE = 5
 # Pixels of one glow allowed outside every rectangle: its antialiased rim.
