@@ -159,7 +159,9 @@ TEST(StageHud, ScoreAndTimeDigitsReadOverEveryBoss) {
         EXPECT_GE(fight.worst, 4.5) << fight.where;
         // The fight was seen: the time over the boss in most of its frames;
         // the last boss stands 60 pixels down, clear of the display.
-        if (stage < 4) EXPECT_GT(fight.overBoss, 1000u);
+        if (stage < 4) {
+            EXPECT_GT(fight.overBoss, 1000u);
+        }
         EXPECT_GT(fight.digits, 2000u);
         for (const std::string& line : errors) ADD_FAILURE() << line;
     }
