@@ -129,9 +129,6 @@ public:
             wrap.push_back(b);
         }
         for (int i = 0; i < 30; ++i) Frame();  // started, moved, trails filled
-        // The objects' making logs the sprite sets the factory has not got;
-        // only what the frames write counts.
-        logged = 0;
     }
 
     void Bind(CGameObject* o, int pose) {
@@ -155,8 +152,8 @@ public:
         Tidy();
     }
     // Keeps the load steady: whatever left the screen comes back on the other
-    // side, and the enemies get back the life the shots took;
-    // and the effects requested start, as the game's frame ends.
+    // side, and the enemies get back the life the shots took. The effects
+    // requested start, as at the end of the game's frame.
     void Tidy() {
         app->m_AudioManager.GetSEList()->Update();
         g_lpDrawPlane->Clear();
@@ -215,7 +212,7 @@ public:
     std::vector<CMoverBase*> wrap;       // the bullets, kept on the screen
     std::vector<CMoverBase*> colliders;  // the enemies
     std::vector<int> enemyIds;
-    int logged = 0;  // messages to the error log since the scene was set up
+    int logged = 0;  // messages to the error log since the scene was begun
     std::string firstLogged;
 };
 
