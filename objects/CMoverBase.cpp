@@ -429,6 +429,8 @@ void CMoverBase::KillOffScreen(int kind) {
 
 void CMoverBase::GetHitRect(KitRect* rc, int) { MoverHitRect(rc); }
 
+unsigned CMoverBase::GridRole() const { return HitGrid::kNoRole; }
+
 void CMoverBase::Collide() {
     if (!m_bCollide) return;
     int own = GetHitRectNum();
@@ -471,9 +473,10 @@ void CMoverBase::Collide() {
         CollideInGrid(mine, own);
         return;
     }
-    // Outside a move pass: every live mover. Each test waits mostly on the
-    // memory of the object it looks at; asking for the objects a few places
-    // ahead lets those waits overlap.
+    // Outside a move pass: every live mover but those a plain shot's hit
+    // leaves as they were. Each test waits mostly on the memory of the
+    // object it looks at; asking for the objects a few places ahead lets
+    // those waits overlap.
     constexpr size_t kAhead = 6;
     for (size_t i = 0; i < HitGrid::Count();) {
         CMoverBase* obj = HitGrid::At(i);
@@ -483,8 +486,13 @@ void CMoverBase::Collide() {
             __builtin_prefetch(&next->m_nState);
             __builtin_prefetch(&next->m_bHitRect);
         }
+        const unsigned roles = HitGrid::RoleAt(i);
+        if ((roles & HitGrid::kIgnoresPlainShots) && IsBulletType(obj->m_nObjectType) && IsPlainShot()) {
+            ++i;
+            continue;
+        }
         const unsigned seen = HitGrid::Version();
-        CollideWith(obj, mine, own, true);
+        CollideWith(obj, mine, own, (roles & HitGrid::kOwnGeometry) != 0);
         // A hit that made a mover goes on from the successor, as the set's
         // walk does: a new mover above this one is still tested, one below
         // is not.
@@ -513,16 +521,21 @@ void CMoverBase::CollideInGrid(const KitRect* mine, int own) {
     if (lists.size() <= depth) lists.resize(depth + 1);
     std::vector<HitGrid::Found> found = std::move(lists[depth]);
     ++depth;
-    HitGrid::Gather(hull, found);
+    // A plain shot is not handed the movers its hit cannot act on; should a
+    // hit handler make it another kind of shot, the rest of the walk is
+    // gathered again for what it is now.
+    bool plain = IsPlainShot();
+    HitGrid::Gather(hull, plain, found);
     for (size_t i = 0; i < found.size();) {
         const HitGrid::Found f = found[i];
         const unsigned seen = HitGrid::Version();
-        if (CollideWith(f.mover, mine, own, true)) HitGrid::Struck(f);
-        if (!HitGrid::Changed(seen)) {
+        if (CollideWith(f.mover, mine, own, f.ownGeometry)) HitGrid::Struck(f);
+        if (!HitGrid::Changed(seen) && plain == IsPlainShot()) {
             ++i;
             continue;
         }
-        HitGrid::Gather(hull, found);
+        plain = IsPlainShot();
+        HitGrid::Gather(hull, plain, found);
         auto next = std::upper_bound(found.begin(), found.end(), f.mover, [](const CMoverBase* m, const HitGrid::Found& g) {
             return std::less<const void*>()(m, g.mover);
         });
@@ -532,7 +545,7 @@ void CMoverBase::CollideInGrid(const KitRect* mine, int own) {
     lists[depth] = std::move(found);
 }
 
-bool CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick) {
+bool CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, bool ownGeometry) {
     if (!IsActive(obj)) return false;
     int type = obj->m_nObjectType;
     bool enemy = IsEnemyType(type) && static_cast<CMoverBase*>(obj)->m_nSide == 1;
@@ -546,16 +559,15 @@ bool CMoverBase::CollideWith(CGameObject* obj, const KitRect* mine, int own, boo
     }
     // The struck object's rectangle is taken afresh for every test, as its
     // own IsHit would: a hit handler may move it or make it unhittable.
-    const bool direct = quick && HitGrid::IsBinnedClass(obj);
     bool struck = false;
     auto hits = [&](int j, int k) {
-        if (!direct) return obj->IsHit(&mine[j], k);
+        if (!ownGeometry) return obj->IsHit(&mine[j], k);
         if (!obj->m_bHitEnable) return false;
         KitRect theirs;
         static_cast<CMoverBase*>(obj)->MoverHitRect(&theirs);
         return Overlaps(theirs, mine[j]);
     };
-    const int parts = direct ? 1 : obj->GetHitRectNum();
+    const int parts = ownGeometry ? 1 : obj->GetHitRectNum();
     if (m_bPierce) {
         for (int j = 0; j < own; ++j) {
             for (int k = 0; k < parts; ++k) {

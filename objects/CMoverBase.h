@@ -46,6 +46,13 @@ public:
     void SetTrailLength(int n);
 
     void Collide();
+    // What movers of this class are to the hit grid (HitGrid::Role), asked
+    // once for each mover. None by default: a class that says nothing is
+    // tested as any object through its own operations.
+    virtual unsigned GridRole() const;
+    // A bullet that cannot cancel others: the shot whose hit a mover of
+    // HitGrid::kIgnoresPlainShots ignores.
+    bool IsPlainShot() const;
 
     // The objects a player-side mover can strike are all movers (the factory
     // makes every bullet and enemy type as one), so its hit test walks the
@@ -121,10 +128,10 @@ protected:
     CGameObject* Player() const;
 
 private:
-    // The player-side test against one object of the walk; quick takes the
-    // movers' own geometry inline where the object's class has it. Whether
-    // any hit handler ran.
-    bool CollideWith(CGameObject* obj, const KitRect* mine, int own, bool quick);
+    // The player-side test against one object of the walk; ownGeometry
+    // takes the movers' own geometry inline, for an object whose class says
+    // it has it. Whether any hit handler ran.
+    bool CollideWith(CGameObject* obj, const KitRect* mine, int own, bool ownGeometry);
     // The player-side walk during a move pass, through the hit grid.
     void CollideInGrid(const KitRect* mine, int own);
 };
@@ -135,6 +142,8 @@ inline bool IsSpecialType(int t) { return t == 4; }
 inline bool IsEnemyType(int t) { return 15 <= t && t <= 20; }
 inline bool IsBossType(int t) { return 16 <= t && t <= 20; }
 inline bool IsActive(const CGameObject* obj) { return obj && obj->m_bAlive && obj->m_nState == eState_Active; }
+
+inline bool CMoverBase::IsPlainShot() const { return IsBulletType(m_nObjectType) && !m_bCancel; }
 
 // The cubic Bezier value of four integer control values at t.
 double Bezier(int a, int b, int c, int d, double t);

@@ -4,8 +4,6 @@
 #include <functional>
 
 #include "CMoverBase.h"
-#include "CObjectBullet.h"
-#include "CObjectEnemy.h"
 
 bool HitGrid::s_bInPass = false;
 
@@ -44,21 +42,41 @@ Bin BinOf(const KitRect& r) {
     return b;
 }
 
-enum class Kind : uint8_t { Unknown, Binned, Always };
-
 // What the grid keeps of one mover, at a place of its own that stays put
 // while movers come and go, so the cells can name it by number.
 struct Record {
     CMoverBase* mover = nullptr;
     KitRect rect{};  // its hit rectangle when it was last binned
     Bin bin;
-    Kind kind = Kind::Unknown;  // its class never changes, so this is decided once
-    bool placed = false;        // binned (or listed) in this pass
+    bool known = false;     // its roles have been asked for; its class never changes
+    unsigned roles = HitGrid::kNoRole;
+    bool placed = false;    // binned (or listed) in this pass
+    uint8_t layer = 0;      // which cells and list: kActing or kQuiet
+    // Names this record's entries in the cells: they stand only while it is
+    // the same. Never goes back, even when the record is used again, so that
+    // an entry of the mover it named before never stands for the next.
+    uint32_t stamp = 0;
 };
+
+// The movers that every test looks at, and those a plain shot's test leaves.
+enum Layer : uint8_t { kActing, kQuiet, kLayers };
 
 struct Slot {
     CMoverBase* mover;
     uint32_t record;
+};
+
+// A record's place in a cell, standing while the record's stamp is the one
+// it was filed with. A mover leaving a cell only changes its stamp, so that
+// taking it out costs the same however many share the cell; a cell drops the
+// entries that no longer stand once they are as many as those that do.
+struct Entry {
+    uint32_t record;
+    uint32_t stamp;
+};
+struct CellList {
+    std::vector<Entry> entries;
+    uint32_t gone = 0;  // entries that no longer stand
 };
 
 bool Below(const void* a, const void* b) { return std::less<const void*>()(a, b); }
@@ -83,8 +101,8 @@ struct Grid {
     // The bins hold the rectangles of this pass; until then they are stale
     // and the first test of the pass makes them all anew.
     bool built = false;
-    std::vector<uint32_t> cells[kColumns * kRows];
-    std::vector<uint32_t> always;  // records of the unbinned movers, ascending address
+    CellList cells[kLayers][kColumns * kRows];
+    std::vector<uint32_t> always[kLayers];  // records of the unbinned movers, ascending address
     std::vector<const CGameObject*> touched;
     const CGameObject* moving = nullptr;     // whose move the pass runs
     const CGameObject* movedUpTo = nullptr;  // movers below it are binned after their move
@@ -98,44 +116,68 @@ struct Grid {
         const size_t i = Lower(p);
         return i < slots.size() && slots[i].mover == p ? i : slots.size();
     }
-    std::vector<uint32_t>& Cell(int x, int y) { return cells[y * kColumns + x]; }
+    CellList& CellAt(int layer, int x, int y) { return cells[layer][y * kColumns + x]; }
 
-    void Fill(uint32_t n, const Bin& b) {
-        for (int y = b.y0; y <= b.y1; ++y)
-            for (int x = b.x0; x <= b.x1; ++x) Cell(x, y).push_back(n);
+    unsigned Roles(Record& r) {
+        if (!r.known) {
+            r.roles = r.mover->GridRole();
+            r.known = true;
+        }
+        return r.roles;
     }
-    void Empty(uint32_t n, const Bin& b) {
-        for (int y = b.y0; y <= b.y1; ++y)
-            for (int x = b.x0; x <= b.x1; ++x) {
-                std::vector<uint32_t>& c = Cell(x, y);
-                auto it = std::find(c.begin(), c.end(), n);
-                if (it == c.end()) continue;
-                *it = c.back();
-                c.pop_back();
+    // The layer a mover belongs in now: only a bullet is quiet, since a hit
+    // on anything else may act on the shot itself.
+    uint8_t LayerOf(Record& r) {
+        return (Roles(r) & HitGrid::kIgnoresPlainShots) && IsBulletType(r.mover->m_nObjectType) ? kQuiet : kActing;
+    }
+
+    void Fill(uint32_t n) {
+        const Record& r = records[n];
+        for (int y = r.bin.y0; y <= r.bin.y1; ++y)
+            for (int x = r.bin.x0; x <= r.bin.x1; ++x) CellAt(r.layer, x, y).entries.push_back(Entry{n, r.stamp});
+    }
+    void Empty(uint32_t n) {
+        Record& r = records[n];
+        ++r.stamp;
+        for (int y = r.bin.y0; y <= r.bin.y1; ++y)
+            for (int x = r.bin.x0; x <= r.bin.x1; ++x) {
+                CellList& c = CellAt(r.layer, x, y);
+                if (2 * ++c.gone < c.entries.size()) continue;
+                c.entries.erase(std::remove_if(c.entries.begin(), c.entries.end(),
+                                               [this](const Entry& e) { return records[e.record].stamp != e.stamp; }),
+                                c.entries.end());
+                c.gone = 0;
             }
     }
     // First placing of a mover in this pass's bins.
     void Place(uint32_t n, bool inOrder) {
         Record& r = records[n];
-        if (r.kind == Kind::Unknown) r.kind = HitGrid::IsBinnedClass(r.mover) ? Kind::Binned : Kind::Always;
         r.placed = true;
-        if (r.kind == Kind::Binned) {
+        r.layer = LayerOf(r);
+        if (r.roles & HitGrid::kOwnGeometry) {
             r.mover->MoverHitRect(&r.rect);
             r.bin = BinOf(r.rect);
-            Fill(n, r.bin);
-        } else if (inOrder) {
-            always.push_back(n);
+            Fill(n);
+            return;
+        }
+        std::vector<uint32_t>& list = always[r.layer];
+        if (inOrder) {
+            list.push_back(n);
         } else {
-            auto at = std::upper_bound(always.begin(), always.end(), r.mover,
+            auto at = std::upper_bound(list.begin(), list.end(), r.mover,
                                        [this](const CMoverBase* m, uint32_t k) { return Below(m, records[k].mover); });
-            always.insert(at, n);
+            list.insert(at, n);
         }
     }
     void Unplace(uint32_t n) {
         Record& r = records[n];
         if (!r.placed) return;
-        if (r.kind == Kind::Binned) Empty(n, r.bin);
-        else always.erase(std::remove(always.begin(), always.end(), n), always.end());
+        if (r.roles & HitGrid::kOwnGeometry) {
+            Empty(n);
+        } else {
+            std::vector<uint32_t>& list = always[r.layer];
+            list.erase(std::remove(list.begin(), list.end(), n), list.end());
+        }
         r.placed = false;
     }
     void Rebin(uint32_t n) {
@@ -145,27 +187,39 @@ struct Grid {
             ++version;
             return;
         }
-        if (r.kind != Kind::Binned) return;
+        if (LayerOf(r) != r.layer) {
+            Unplace(n);
+            Place(n, false);
+            ++version;
+            return;
+        }
+        if (!(r.roles & HitGrid::kOwnGeometry)) return;
         KitRect now;
         r.mover->MoverHitRect(&now);
         if (now == r.rect) return;
-        r.rect = now;
-        const Bin was = r.bin;
-        r.bin = BinOf(now);
-        if (!(r.bin == was)) {
-            Empty(n, was);
-            Fill(n, r.bin);
+        const Bin bin = BinOf(now);
+        if (!(bin == r.bin)) {
+            Empty(n);
+            r.bin = bin;
+            Fill(n);
         }
+        r.rect = now;
         ++version;
     }
     void Build() {
-        for (auto& c : cells) c.clear();
-        always.clear();
+        for (auto& layer : cells)
+            for (CellList& c : layer) {
+                c.entries.clear();
+                c.gone = 0;
+            }
+        for (auto& list : always) list.clear();
         for (size_t i = 0; i < slots.size(); ++i) {
             // Each mover's rectangle lies past its trail, on a line nothing
             // else of this pass has read: ask for it a few movers ahead.
             if (i + 4 < slots.size()) __builtin_prefetch(&slots[i + 4].mover->m_rcHit);
-            records[slots[i].record].placed = false;
+            Record& r = records[slots[i].record];
+            r.placed = false;
+            ++r.stamp;
             Place(slots[i].record, true);
         }
         built = true;
@@ -210,8 +264,10 @@ void HitGrid::Add(CMoverBase* m) {
         n = static_cast<uint32_t>(g.records.size());
         g.records.emplace_back();
     }
+    const uint32_t stamp = g.records[n].stamp;
     g.records[n] = Record{};
     g.records[n].mover = m;
+    g.records[n].stamp = stamp;
     g.slots.insert(g.slots.begin() + static_cast<std::ptrdiff_t>(Above(m)), Slot{m, n});
     ++g.version;
     // Placed once it is whole, before the next test looks.
@@ -224,7 +280,9 @@ void HitGrid::Remove(CMoverBase* m) {
     if (i == g.slots.size()) return;
     const uint32_t n = g.slots[i].record;
     if (g.built) g.Unplace(n);
+    const uint32_t stamp = g.records[n].stamp;
     g.records[n] = Record{};
+    g.records[n].stamp = stamp;
     g.freeRecords.push_back(n);
     g.slots.erase(g.slots.begin() + static_cast<std::ptrdiff_t>(i));
     ++g.version;
@@ -267,18 +325,21 @@ void HitGrid::TouchInPass(const CGameObject* obj) {
     if (g.built) g.touched.push_back(obj);
 }
 
-void HitGrid::Gather(const KitRect& hull, std::vector<Found>& out) {
+void HitGrid::Gather(const KitRect& hull, bool plainShot, std::vector<Found>& out) {
     Grid& g = TheGrid();
     g.Refresh();
     out.clear();
     const Bin b = BinOf(hull);
-    for (int y = b.y0; y <= b.y1; ++y)
-        for (int x = b.x0; x <= b.x1; ++x)
-            for (uint32_t n : g.Cell(x, y)) {
-                const Record& r = g.records[n];
-                if (MayMeet(r.rect, hull)) out.push_back(Found{r.mover, n});
-            }
-    for (uint32_t n : g.always) out.push_back(Found{g.records[n].mover, n});
+    const int layers = plainShot ? 1 : kLayers;
+    for (int layer = 0; layer < layers; ++layer) {
+        for (int y = b.y0; y <= b.y1; ++y)
+            for (int x = b.x0; x <= b.x1; ++x)
+                for (const Entry& e : g.CellAt(layer, x, y).entries) {
+                    const Record& r = g.records[e.record];
+                    if (r.stamp == e.stamp && MayMeet(r.rect, hull)) out.push_back(Found{r.mover, e.record, true});
+                }
+        for (uint32_t n : g.always[layer]) out.push_back(Found{g.records[n].mover, n, false});
+    }
     std::sort(out.begin(), out.end(), [](const Found& a, const Found& c) { return Below(a.mover, c.mover); });
     out.erase(std::unique(out.begin(), out.end(), [](const Found& a, const Found& c) { return a.mover == c.mover; }),
               out.end());
@@ -295,26 +356,7 @@ bool HitGrid::Changed(unsigned seen) {
     return g.version != seen;
 }
 
-namespace {
-std::vector<const std::type_info*>& BinnedTypes() {
-    static std::vector<const std::type_info*> types = [] {
-        static_assert(kMoverGeometry<CObjectBullet> && kMoverGeometry<CObjectEnemy>);
-        return std::vector<const std::type_info*>{&typeid(CObjectBullet), &typeid(CObjectEnemy)};
-    }();
-    return types;
-}
-}  // namespace
-
-bool HitGrid::IsBinnedClass(const CGameObject* obj) {
-    // A type record that is not the unique one only leaves the mover unbinned,
-    // tested as every other one: never a different answer.
-    const std::type_info* t = &typeid(*obj);
-    for (const std::type_info* b : BinnedTypes())
-        if (b == t) return true;
-    return false;
-}
-
-void HitGrid::AddBinnedType(const std::type_info* t) {
-    std::vector<const std::type_info*>& types = BinnedTypes();
-    if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+unsigned HitGrid::RoleAt(size_t i) {
+    Grid& g = TheGrid();
+    return g.Roles(g.records[g.slots[i].record]);
 }

@@ -1,6 +1,7 @@
 // A shootable enemy driven by its movement program.
 #pragma once
 #include "CEnemyBase.h"
+#include "HitGrid.h"
 
 class CObjectEnemy : public CEnemyBase {
 public:
@@ -10,4 +11,5 @@ public:
     void OnMove() override {
         if (m_bMove) RunMoveProgram(m_nType);
     }
+    unsigned GridRole() const override { return HitGrid::ClassRole<CObjectEnemy, HitGrid::kOwnGeometry>(this); }
 };

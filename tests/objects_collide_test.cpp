@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "CObjectBullet.h"
@@ -409,7 +410,10 @@ TEST(CollisionWalks, TheLastStagePlayedGivesTheSameFramesWithEitherWalk) {
 // the plain walk over the whole set; the hits, in their order, and every
 // object's state afterwards must be the same. The struck objects act back on
 // the walk from their hit handlers: they move, make new targets above and
-// below, move, hide or end others.
+// below, move, hide or end others. Among them are the game's own bullets,
+// which the grid keeps from plain shots: the shots that cancel, and the
+// player-side enemies, use them up, so one left out of a test that acts on
+// it stays in play and the states differ.
 namespace generated {
 
 struct Hit {
@@ -417,7 +421,7 @@ struct Hit {
     bool operator==(const Hit&) const = default;
 };
 
-enum Action { kNothing, kPlaceSelf, kShiftSelf, kSpawn, kPlaceOther, kToggleOther, kEndOther, kActions };
+enum Action { kNothing, kPlaceSelf, kShiftSelf, kSpawn, kPlaceOther, kToggleOther, kEndOther, kArmOther, kActions };
 
 class Frame;
 
@@ -427,9 +431,16 @@ struct Logged : Base {
     int action = kNothing;
     int arg = 0;
     void OnHit(int type, CGameObject* by, int part) override;
+    // Binned, but every hit is recorded, so none is ignored.
+    unsigned GridRole() const override {
+        if constexpr (std::is_same_v<Base, CMoverBase>) return HitGrid::kNoRole;
+        else return HitGrid::ClassRole<Logged, HitGrid::kOwnGeometry>(this);
+    }
 };
 using Bullet = Logged<CObjectBullet>;  // binned, as the game's shots
 using Foe = Logged<CObjectEnemy>;      // binned, as the game's shootable enemies
+// The game's bullet as it is: binned, and kept from plain shots.
+using Still = CObjectBullet;
 // Unbinned: classes of geometry of their own, and plain movers.
 struct Segmented : Logged<CObjectEnemy> {
     int GetHitRectNum() override { return 2; }
@@ -448,7 +459,8 @@ struct Wide : Logged<CObjectBullet> {
 using Plain = Logged<CMoverBase>;
 
 constexpr size_t Round(size_t n) { return (n + 63) / 64 * 64; }
-constexpr size_t kPlace = Round(std::max({sizeof(Bullet), sizeof(Foe), sizeof(Segmented), sizeof(Wide), sizeof(Plain)}));
+constexpr size_t kPlace =
+    Round(std::max({sizeof(Bullet), sizeof(Foe), sizeof(Still), sizeof(Segmented), sizeof(Wide), sizeof(Plain)}));
 constexpr int kPlaces = 220;
 
 class Frame {
@@ -471,6 +483,13 @@ public:
             o->m_nX += Next(41) - 20;
             o->m_nWidth = Next(40);
         }
+    }
+    // Every active object's hit test once more, outside a pass, where the
+    // movers' walk has no grid to look in.
+    void CollideOutsideAPass() {
+        const std::vector<CMoverBase*> now = m_Objects;
+        for (CMoverBase* o : now)
+            if (IsActive(o)) o->Collide();
     }
     std::string State() const {
         std::string out;
@@ -510,6 +529,8 @@ public:
         case kPlaceOther: other->SetPos(by->m_nX + arg % 20 - 10, by->m_nY); break;
         case kToggleOther: other->m_bHitEnable = !other->m_bHitEnable; break;
         case kEndOther: other->m_nState = arg % 2 ? eState_Die : eState_Active; break;
+        // Perhaps the shot under test: it comes to cancel, or stops, in the middle of its walk.
+        case kArmOther: other->m_bCancel = !other->m_bCancel; break;
         default: break;
         }
     }
@@ -530,7 +551,7 @@ private:
         const int place = m_Free.back();
         m_Free.pop_back();
         T* o = new (m_Arena + static_cast<size_t>(place) * kPlace) T;
-        o->frame = this;
+        if constexpr (!std::is_same_v<T, Still>) o->frame = this;
         o->m_lpApp = m_App;
         o->m_nObjectType = 2;
         o->m_nWidth = o->m_nHeight = 8;
@@ -541,17 +562,20 @@ private:
     }
 
     void MakeOne() {
-        const int kind = Next(10);
+        const int kind = Next(12);
         CMoverBase* o;
         if (kind < 4) o = Make<Bullet>();
         else if (kind < 6) o = Make<Foe>();
         else if (kind < 7) o = Make<Segmented>();
         else if (kind < 8) o = Make<Wide>();
-        else o = Make<Plain>();
+        else if (kind < 10) o = Make<Plain>();
+        else o = Make<Still>();
         if (kind >= 4 && kind < 7) {
             o->m_nObjectType = 15 + Next(6);  // a shootable enemy or a boss type
             static_cast<CEnemyBase*>(o)->m_bMove = Next(2);
         }
+        // A game's bullet of an enemy's type number: a shot that strikes it may be used up.
+        if (kind >= 10 && Next(4) == 0) o->m_nObjectType = 15 + Next(6);
         if (Next(12) == 0) o->m_nObjectType = 5;  // a type no shot strikes
         o->SetSide(Next(3) == 0 ? 0 : 1);
         // Most of them crowd a small field, so that they meet often.
@@ -617,8 +641,6 @@ void Logged<Base>::OnHit(int type, CGameObject* by, int part) {
 
 TEST_F(Collision, TheGridStrikesWhatThePlainWalkStrikesInItsOrderOverGeneratedFrames) {
     using generated::Frame, generated::Hit, generated::kPlace, generated::kPlaces;
-    HitGrid::AddBinnedClass<generated::Bullet>();
-    HitGrid::AddBinnedClass<generated::Foe>();
     struct alignas(64) Place {
         unsigned char bytes[kPlace];
     };
@@ -637,6 +659,7 @@ TEST_F(Collision, TheGridStrikesWhatThePlainWalkStrikesInItsOrderOverGeneratedFr
                     CGameObject::MoveObjects();
                     frame.Stir();
                 }
+                frame.CollideOutsideAPass();
                 hits[walk] = frame.hits;
                 state[walk] = frame.State();
             }

@@ -12,20 +12,25 @@
 // The player's shots strike the enemies in every frame; the enemies' life is
 // topped up between frames so that all twenty stay in the fight however long
 // a run lasts, and a run in which one of them went down is reported as an
-// error rather than measured.
+// error rather than measured. The effects the hits play are loaded, as the
+// game loads them, and a run that wrote to the error log (a failure the game
+// does not meet, on a path of its own) is reported the same way.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "CAppMain.h"
 #include "CEnemyBase.h"
+#include "CErrorLog.h"
 #include "CMtRandom.h"
 #include "CMyObjectFactory.h"
 #include "CPlayerBase.h"
 #include "DrawSprite.h"
 #include "HitGrid.h"
+#include "../audio_fake_backend.h"
 #include "../support/GameHarness.h"
 #include "headless/HeadlessBackend.h"
 
@@ -60,6 +65,23 @@ public:
                         "image 0 \"b.bmp\"\nimage 1 \"p.bmp\"\nimage 2 \"e.bmp\"\n"
                         "sprite 0\nframe 0 0 0 8 8\nsprite 1\nframe 1 0 0 16 8\nsprite 2\nframe 2 0 0 32 32\n");
         chara.Load("set.txt");
+        // The sprite sets the hits' sparks are made from: set 2, whose pose
+        // 40 is the spark.
+        test::WriteFile("s.bmp", test::MakeBmp(16, 16, 0xFFFFA0));
+        std::string fx = "image 0 \"s.bmp\"\n";
+        for (int pose = 0; pose <= 40; ++pose) fx += "sprite " + std::to_string(pose) + "\nframe 0 0 0 16 16\n";
+        test::WriteFile("fx.txt", fx);
+        app->m_SpriteCharaList.LoadListFromText("fx.txt\nfx.txt\nfx.txt\n");
+        // Every effect number the scene can play (hits, explosions) names
+        // one short effect of our own.
+        test::WriteFile("se.wav", MakeWave(22050, 1, 16, std::vector<int>(2205, 1000)));
+        std::string effects;
+        for (int i = 0; i < 14; ++i) effects += "se.wav\n";
+        app->m_AudioManager.GetSEList()->LoadListFromText(effects);
+        app->m_AudioManager.GetSEList()->SetDelay(3);
+        CErrorLog::SetObserver([this](const std::string& message) {
+            if (logged++ == 0) firstLogged = message;
+        });
 
         CMtRandom rnd;
         rnd.Seed(12345);
@@ -130,8 +152,10 @@ public:
         Tidy();
     }
     // Keeps the load steady: whatever left the screen comes back on the other
-    // side, and the enemies get back the life the shots took.
+    // side, and the enemies get back the life the shots took. The effects
+    // requested start, as at the end of the game's frame.
     void Tidy() {
+        app->m_AudioManager.GetSEList()->Update();
         g_lpDrawPlane->Clear();
         for (CMoverBase* e : colliders) e->m_nLife = kEnemyLife;
         for (CMoverBase* m : wrap) {
@@ -161,6 +185,10 @@ public:
     }
     void Report(benchmark::State& state) const {
         if (!Standing(state)) return;
+        if (logged) {
+            state.SkipWithError(("the error log was written: " + firstLogged).c_str());
+            return;
+        }
         int enemyShots = 0, playerShots = 0;
         for (CMoverBase* m : wrap) ++(m->GetSide() ? enemyShots : playerShots);
         state.counters["objects"] = static_cast<double>(CManagedObject::LiveCount());
@@ -184,6 +212,8 @@ public:
     std::vector<CMoverBase*> wrap;       // the bullets, kept on the screen
     std::vector<CMoverBase*> colliders;  // the enemies
     std::vector<int> enemyIds;
+    int logged = 0;  // messages to the error log since the scene was begun
+    std::string firstLogged;
 };
 
 Scene& TheScene() {
