@@ -288,3 +288,19 @@ TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
         EXPECT_FALSE(test::FileExists("created"));
     }
 }
+
+// A hard link planted as the log is another file's second name: it is not
+// written either, until that file has only the one name again.
+TEST(ErrorLog, AHardLinkAtTheLogsNameIsNotWrittenThrough) {
+    test::TempDir dir("files-log-hardlink");
+    test::WriteFile("other", "untouched");
+    ASSERT_EQ(link("other", "ErrorLog.txt"), 0);
+    testing::internal::CaptureStderr();
+    CErrorLog::Write("hard-linked log");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(" : hard-linked log\n"), std::string::npos) << err;
+    EXPECT_EQ(test::ReadFile("other"), "untouched");
+    ASSERT_EQ(unlink("other"), 0);
+    CErrorLog::Write("the log's own again");
+    EXPECT_NE(test::ReadFile("ErrorLog.txt").find(" : the log's own again\n"), std::string::npos);
+}
