@@ -311,8 +311,6 @@ TEST(InstanceGuard, AnotherUserRunsBesideAndCannotReachTheGuard) {
     EXPECT_NE(CInstanceGuard::GuardFolder(), planted);
 }
 
-}  // namespace
-
 // With no home folder to be had (none set, none in the password database)
 // and our name in the temp folder taken by another user, the guard goes on
 // to the next name of its sequence, and a later copy finds it there.
@@ -352,3 +350,5 @@ TEST(InstanceGuard, ATakenTempFolderIsPassedOverAndLaterCopiesAreStillRefused) {
     first.CloseInput();
     EXPECT_EQ(first.Wait(), 0);
 }
+
+}  // namespace

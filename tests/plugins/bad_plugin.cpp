@@ -1,6 +1,6 @@
 // Music plug-ins that misbehave, one for each way a damaged one has taken a
-// game down or outlived it: built once per BAD_* mode (CMakeLists.txt). Each offers the
-// interface as the real one does, unless its mode strikes first.
+// game down or outlived it: built once per BAD_* mode (CMakeLists.txt). Each
+// offers the interface as the real one does, unless its mode strikes first.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
