@@ -32,6 +32,9 @@ CAppMain::CAppMain() : m_Menu(this) {
     m_nBonusItem = 0;
     for (int& v : m_anStageValue) v = 0;
 
+    // A run that ended in the middle of a save left its temporary file behind.
+    CByteArchive::RemoveLeftovers("savedata.dat");
+    CByteArchive::RemoveLeftovers("demo.dat");
     m_SaveData.LoadFile("savedata.dat");
 
     m_nLevel = 2;

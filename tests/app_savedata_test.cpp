@@ -141,6 +141,33 @@ TEST(SaveData, SaveReplacesTheFileWhole) {
     EXPECT_FALSE(test::FileExists("savedata.dat.new"));
 }
 
+// A folder or a FIFO planted under the name the temporary file once had
+// stops no save, run after run; a temporary file that a run ending mid-save
+// left behind is gone at the next start.
+TEST(SaveData, NothingPlantedBesideTheSaveStopsIt) {
+    test::TempDir dir("sd-planted");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat.new/inside", "");
+    ASSERT_EQ(mkfifo("demo.dat.new", 0600), 0);
+    test::WriteFile("savedata.dat.0123456789abcdef.new", "half");
+    test::WriteFile("demo.dat.0123456789abcdef.new", "half");
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove("savedata.dat");
+        test::RunOptions o;
+        o.maxFrames = 2;
+        o.script = [](kit::HeadlessBackend&, uint64_t f) {
+            if (f == 1) g_app->m_DemoData.m_bSave = 1;
+        };
+        EXPECT_TRUE(test::RunGame(o)->MessageBoxes().empty()) << run;
+        EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData()) << run;
+        EXPECT_TRUE(test::FileExists("demo.dat")) << run;
+    }
+    EXPECT_FALSE(test::FileExists("savedata.dat.0123456789abcdef.new"));
+    EXPECT_FALSE(test::FileExists("demo.dat.0123456789abcdef.new"));
+    EXPECT_TRUE(std::filesystem::is_directory("savedata.dat.new"));
+    EXPECT_TRUE(std::filesystem::is_fifo("demo.dat.new"));
+}
+
 namespace {
 const char kSaveFailed[] = "CAppMain::Saveで、savedata.datの書き込みに失敗しました。";
 
@@ -159,6 +186,26 @@ RunRecord RunBriefly() {
     return r;
 }
 
+// No file this process writes may grow past the limit while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_Kept);
+        rlimit small = m_Kept;
+        small.rlim_cur = bytes;
+        m_Handler = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Kept);
+        signal(SIGXFSZ, m_Handler);
+    }
+
+private:
+    rlimit m_Kept {};
+    sighandler_t m_Handler;
+};
+
 bool AnyContains(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& l : lines)
         if (l.find(part) != std::string::npos) return true;
@@ -174,8 +221,11 @@ TEST(SaveData, AFailedSaveAtExitIsReportedAndTheOldFileStays) {
     src.m_aszName[0] = "KEPT";
     const std::string old = Saved(src);
     test::WriteFile("savedata.dat", old);
-    test::WriteFile("savedata.dat.new/inside", "");  // the temporary file cannot be made
-    RunRecord r = RunBriefly();
+    RunRecord r;
+    {
+        FileSizeLimit limit(200);  // the new file (433 bytes) cannot be written whole
+        r = RunBriefly();
+    }
     EXPECT_EQ(test::ReadFile("savedata.dat"), old);
     EXPECT_TRUE(AnyContains(r.debug, kSaveFailed));
     EXPECT_NE(test::ReadFile("ErrorLog.txt").find(kSaveFailed), std::string::npos);

@@ -2,14 +2,20 @@
 // the ways it ends, and what it leaves in savedata.dat.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "CAppMain.h"
 #include "CManagedObject.h"
 #include "CMyMenu.h"
 #include "Platform.h"
+#include "StopRequest.h"
 #include "support/GameHarness.h"
+#include "support/Helper.h"
 
 using test::RunGame;
 using test::RunOptions;
@@ -175,6 +181,48 @@ TEST(AppShell, MenuExitAsksAndOnlyYesEnds) {
     EXPECT_EQ(b->MessageBoxes()[0].caption, "終了確認");
     EXPECT_EQ(b->MessageBoxes()[0].text, "Tolvernquistを終了しますか？");
     EXPECT_EQ(b->PumpedFrames(), 6u);
+}
+
+// A logout or a service manager may send its stop again and again while the
+// game shuts down: once the program holds the signals (as its main does),
+// none of them changes the end, wherever it falls. The run is a process of
+// its own: one stop, then a stop every millisecond, until it has exited.
+TEST(AppShell, StopSignalsDuringTheShutdownChangeNothing) {
+    if (test::ChildArgument()) {
+        kit::HoldStopSignalsUntilExit();
+        test::RunOptions o;
+        o.maxFrames = 40;
+        o.script = [](kit::HeadlessBackend&, uint64_t f) {
+            if (f != 5) return;
+            raise(SIGTERM);
+            std::thread([] {
+                const pid_t self = getpid();
+                for (unsigned i = 0;; ++i) {
+                    kill(self, i % 3 == 0 ? SIGTERM : i % 3 == 1 ? SIGINT : SIGHUP);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }).detach();
+        };
+        EXPECT_EQ(test::RunGame(o)->PumpedFrames(), 5u);
+        return;
+    }
+    test::TempDir dir("stopagain");
+    test::WriteMinimalData();
+    // The guard's folder must leave room for a socket address.
+    char runtime[] = "/tmp/stopagain-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = before ? before : "";
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    const int rc = test::RunThisTestApart("child");
+    if (before) setenv("XDG_RUNTIME_DIR", kept.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+    int guardFiles = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(runtime))
+        guardFiles += e.path().extension() == ".lock" || e.path().extension() == ".sock";
+    EXPECT_EQ(guardFiles, 0);
+    std::filesystem::remove_all(runtime);
 }
 
 TEST(AppShell, AGameEndedInsideAStageLeavesNoObjectsBehind) {

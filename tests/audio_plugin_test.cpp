@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -137,6 +140,49 @@ TEST_F(AudioPlugin, PlugInsThatCrashOrHangWhenTriedAreRefused) {
     EXPECT_EQ(0, f.GetPluginCount());
     EXPECT_EQ(0, f.AddPlugin(kPlugin));
     EXPECT_EQ(1, f.GetPluginCount());
+}
+
+// Whether the process is gone (or only waits to be collected by whoever
+// took it in), looked at until limit.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (;;) {
+        std::ifstream in(stat);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (!in || close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z') return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A plug-in that starts a process as it loads: whether its trial then fails
+// or runs out of time, nothing it started is left once the trial is over.
+TEST_F(AudioPlugin, NothingAPlugInStartsOutlivesItsTrial) {
+    const std::string plugin = std::string(TOLV_BINARY_DIR) + "/test-plugins/fork_on_load.dll";
+    const std::string childFile = dir + "/child";
+    setenv("BAD_PLUGIN_CHILD_FILE", childFile.c_str(), 1);
+    for (bool hang : {false, true}) {
+        SCOPED_TRACE(hang ? "the trial hangs" : "the trial fails");
+        std::remove(childFile.c_str());
+        if (hang) setenv("BAD_PLUGIN_THEN_HANG", "1", 1);
+        SetPluginTrialLimit(hang ? 300 : 0);
+        CPCMReaderFactory f;
+        SetDebugObserver([](const std::string&) {});
+        EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(plugin));
+        SetDebugObserver(nullptr);
+        SetPluginTrialLimit(0);
+        unsetenv("BAD_PLUGIN_THEN_HANG");
+        std::ifstream in(childFile);
+        pid_t child = 0;
+        ASSERT_TRUE(in >> child);
+        ASSERT_GT(child, 0);
+        const bool ended = EndsWithin(child, std::chrono::seconds(10));
+        if (!ended) kill(child, SIGKILL);
+        EXPECT_TRUE(ended);
+    }
+    unsetenv("BAD_PLUGIN_CHILD_FILE");
 }
 
 // The whole game with a plug-in that would crash it as soon as the opening

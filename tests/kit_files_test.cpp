@@ -3,9 +3,11 @@
 // error log keeps a recurring failure to a few lines.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "CBGMLoader.h"
@@ -26,6 +28,17 @@ struct HangGuard {
     HangGuard() { alarm(30); }
     ~HangGuard() { alarm(0); }
 };
+
+// Files beside savedata.dat by the pattern of a save's temporary file.
+int SaveTemporaries() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string name = e.path().filename();
+        if (name.size() > 17 && name.rfind("savedata.dat.", 0) == 0 && name.compare(name.size() - 4, 4, ".new") == 0)
+            ++n;
+    }
+    return n;
+}
 
 int CountLines(const std::string& text, const std::string& part) {
     int n = 0;
@@ -107,6 +120,7 @@ TEST(ByteArchiveSave, NothingAtTheTemporaryNameIsWrittenThrough) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        unlink("savedata.dat.new");
         test::WriteFile("precious", "keep me");
         test::WriteFile("savedata.dat", "old");
         c.plant();
@@ -116,7 +130,7 @@ TEST(ByteArchiveSave, NothingAtTheTemporaryNameIsWrittenThrough) {
         ASSERT_EQ(lstat("savedata.dat", &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(test::ReadFile("savedata.dat"), saved);
-        EXPECT_NE(lstat("savedata.dat.new", &st), 0);
+        EXPECT_EQ(SaveTemporaries(), 0);
         EXPECT_FALSE(test::FileExists("nowhere"));
     }
 }
@@ -124,16 +138,99 @@ TEST(ByteArchiveSave, NothingAtTheTemporaryNameIsWrittenThrough) {
 TEST(ByteArchiveSave, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     test::TempDir dir("files-save-fail");
     test::WriteFile("savedata.dat", "old");
-    // Something under the temporary name that cannot be removed.
-    test::WriteFile("savedata.dat.new/inside", "x");
     CByteArchive ar;
     ar.StartWrite();
     int32_t v = 7;
     ar.Int(v);
+    // No descriptor left for the temporary file.
+    rlimit kept {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &kept), 0);
+    const int lowest = dup(0);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit none = kept;
+    none.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
     errno = 0;
-    EXPECT_EQ(ar.Save("savedata.dat"), CByteArchive::kSaveCreate);
-    EXPECT_NE(errno, 0);
+    const int rc = ar.Save("savedata.dat");
+    const int why = errno;
+    setrlimit(RLIMIT_NOFILE, &kept);
+    EXPECT_EQ(rc, CByteArchive::kSaveCreate);
+    EXPECT_EQ(why, EMFILE);
     EXPECT_EQ(test::ReadFile("savedata.dat"), "old");
+    // Where it cannot take the file's name, it leaves the name as it was and
+    // nothing of its own beside it.
+    ASSERT_EQ(unlink("savedata.dat"), 0);
+    test::WriteFile("savedata.dat/inside", "old");
+    errno = 0;
+    EXPECT_EQ(ar.Save("savedata.dat"), CByteArchive::kSaveRename);
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(test::ReadFile("savedata.dat/inside"), "old");
+    EXPECT_EQ(SaveTemporaries(), 0);
+}
+
+// Whatever anyone plants beside the file (a folder, a FIFO, a link, even
+// under the pattern of the temporary names), the save and the replay record
+// are written, and nothing planted is touched.
+TEST(ByteArchiveSave, NothingPlantedBesideTheFileStopsASave) {
+    test::TempDir dir("files-save-planted");
+    HangGuard guard;
+    CByteArchive ar;
+    ar.StartWrite();
+    int32_t v = 0x01020304;
+    ar.Int(v);
+    const std::string saved("\x04\x03\x02\x01", 4);
+    test::WriteFile("precious", "keep me");
+    for (const char* file : {"savedata.dat", "demo.dat"}) {
+        SCOPED_TRACE(file);
+        const std::string f = file;
+        test::WriteFile(f + ".new/inside", "x");
+        ASSERT_EQ(mkfifo((f + ".0000000000000000.new").c_str(), 0600), 0);
+        ASSERT_EQ(symlink("precious", (f + ".ffffffffffffffff.new").c_str()), 0);
+        test::WriteFile(f, "old");
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_EQ(ar.Save(f), 0) << round;
+            EXPECT_EQ(test::ReadFile(f), saved);
+        }
+        EXPECT_EQ(test::ReadFile(f + ".new/inside"), "x");
+        struct stat st {};
+        EXPECT_EQ(lstat((f + ".0000000000000000.new").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+    EXPECT_EQ(test::ReadFile("precious"), "keep me");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(".")) entries += e.path() != "./precious";
+    EXPECT_EQ(entries, 2 * 4);  // the file and the three planted names, for each
+}
+
+// A run that ended in the middle of a save leaves its temporary file; the
+// next start removes those, and only those: plain files by the pattern of
+// the file's own temporary names.
+TEST(ByteArchiveSave, LeftoversOfInterruptedSavesGoAndNothingElse) {
+    test::TempDir dir("files-save-leftovers");
+    test::WriteFile("precious", "keep me");
+    const char* const gone[] = {"savedata.dat.0123456789abcdef.new", "savedata.dat.fedcba9876543210.new"};
+    const char* const kept[] = {
+        "savedata.dat.new",                    // not a name a save gives
+        "savedata.dat.0123456789ABCDEF.new",   // nor this
+        "savedata.dat.0123456789abcde.new",    // nor this
+        "savedata.dat.0123456789abcdef.new~",  // nor this
+        "xsavedata.dat.0123456789abcdef.new",  // another file's
+        "demo.dat.0123456789abcdef.new",       // another file's
+    };
+    for (const char* name : gone) test::WriteFile(name, "half");
+    for (const char* name : kept) test::WriteFile(name, "half");
+    ASSERT_EQ(symlink("precious", "savedata.dat.1111111111111111.new"), 0);
+    test::WriteFile("savedata.dat.2222222222222222.new/inside", "x");
+    EXPECT_EQ(CByteArchive::RemoveLeftovers("savedata.dat"), 2);
+    for (const char* name : gone) EXPECT_FALSE(test::FileExists(name)) << name;
+    for (const char* name : kept) EXPECT_EQ(test::ReadFile(name), "half") << name;
+    char link[32] = {};
+    EXPECT_GT(readlink("savedata.dat.1111111111111111.new", link, sizeof link - 1), 0);
+    EXPECT_EQ(test::ReadFile("precious"), "keep me");
+    EXPECT_EQ(test::ReadFile("savedata.dat.2222222222222222.new/inside"), "x");
+    EXPECT_EQ(CByteArchive::RemoveLeftovers("demo.dat"), 1);
+    EXPECT_FALSE(test::FileExists("demo.dat.0123456789abcdef.new"));
 }
 
 TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) {
@@ -190,4 +287,20 @@ TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
         EXPECT_EQ(test::ReadFile("victim"), "untouched");
         EXPECT_FALSE(test::FileExists("created"));
     }
+}
+
+// A hard link planted as the log is another file's second name: it is not
+// written either, until that file has only the one name again.
+TEST(ErrorLog, AHardLinkAtTheLogsNameIsNotWrittenThrough) {
+    test::TempDir dir("files-log-hardlink");
+    test::WriteFile("other", "untouched");
+    ASSERT_EQ(link("other", "ErrorLog.txt"), 0);
+    testing::internal::CaptureStderr();
+    CErrorLog::Write("hard-linked log");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(" : hard-linked log\n"), std::string::npos) << err;
+    EXPECT_EQ(test::ReadFile("other"), "untouched");
+    ASSERT_EQ(unlink("other"), 0);
+    CErrorLog::Write("the log's own again");
+    EXPECT_NE(test::ReadFile("ErrorLog.txt").find(" : the log's own again\n"), std::string::npos);
 }

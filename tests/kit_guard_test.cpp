@@ -2,6 +2,7 @@
 // a helper program (tests/helpers/guard_helper.cpp), never a fork of this
 // one, and every wait is for an event, bounded far beyond what it needs.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -46,6 +47,11 @@ bool RaiseArrives(milliseconds within = milliseconds(30000)) {
         std::this_thread::sleep_for(milliseconds(2));
     }
     return false;
+}
+
+std::string PasswordHome(uid_t uid = geteuid()) {
+    passwd* entry = getpwuid(uid);
+    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 // The environment variables a test changes, put back as they were.
@@ -220,8 +226,9 @@ private:
     std::string m_Path;
 };
 
-// Where the guard lives: the runtime folder, else the user's cache folder,
-// and the temp folder only when neither can be had.
+// Where the guard lives: the runtime folder, else the user's cache folder
+// (in the password database's home when $HOME names no folder), and the temp
+// folder only when neither can be had.
 TEST(InstanceGuard, TheFolderIsTheRuntimeFolderElseTheCacheElseTheTempFolder) {
     ShortDir dir("gf");
     const std::string here = dir.Path();
@@ -229,6 +236,10 @@ TEST(InstanceGuard, TheFolderIsTheRuntimeFolderElseTheCacheElseTheTempFolder) {
     chmod((here + "/runtime").c_str(), 0700);
     test::WriteFile(here + "/plain", "");
     const std::string uid = std::to_string(geteuid());
+    const std::string own = PasswordHome();
+    const std::string ownCache = std::filesystem::is_directory(own) && access(own.c_str(), W_OK) == 0
+                                     ? own + "/.cache"
+                                     : here + "/tmp";
     struct Case {
         const char* what;
         const char *runtime, *cache, *home;
@@ -239,7 +250,8 @@ TEST(InstanceGuard, TheFolderIsTheRuntimeFolderElseTheCacheElseTheTempFolder) {
         {"a runtime folder others may enter", "/tmp", "/cache", "/home", here + "/cache"},
         {"no cache folder set", nullptr, nullptr, "/home", here + "/home/.cache"},
         {"a relative cache folder", nullptr, "relative", "/home", here + "/home/.cache"},
-        {"no cache can be made", nullptr, nullptr, "/plain", here + "/tmp"},
+        {"a home that is no folder", nullptr, nullptr, "/plain", ownCache},
+        {"a home that is not there", nullptr, nullptr, "/none/such", ownCache},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +309,46 @@ TEST(InstanceGuard, AnotherUserRunsBesideAndCannotReachTheGuard) {
     env.Set("HOME", (dir.Path() + "/none/such").c_str());
     test::WriteFile(dir.Path() + "/none", "");
     EXPECT_NE(CInstanceGuard::GuardFolder(), planted);
+}
+
+// With no home folder to be had (none set, none in the password database)
+// and our name in the temp folder taken by another user, the guard goes on
+// to the next name of its sequence, and a later copy finds it there.
+TEST(InstanceGuard, ATakenTempFolderIsPassedOverAndLaterCopiesAreStillRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to start a process as another user";
+    const std::string nobody = "65534";
+    if (std::filesystem::exists(PasswordHome(65534))) GTEST_SKIP() << "user 65534 has a home folder here";
+    ShortDir dir("gt");
+    chmod(dir.Path().c_str(), 0755);
+    const std::string shared = dir.Path() + "/shared";
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 01777);
+    EnvScope env;
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    env.Set("XDG_CACHE_HOME", nullptr);
+    env.Set("HOME", (dir.Path() + "/none/such").c_str());
+    env.Set("TMPDIR", shared.c_str());
+    // Ours (root's, to the other user) before it got there: one anyone may
+    // enter, and one only we may.
+    const std::string leaf = shared + "/tolvernquist-" + nobody;
+    ASSERT_EQ(mkdir(leaf.c_str(), 0777), 0);
+    chmod(leaf.c_str(), 0777);
+    ASSERT_EQ(mkdir((leaf + ".1").c_str(), 0700), 0);
+
+    test::Helper where(Guard({"--as", nobody, "folder"}));
+    std::string folder;
+    ASSERT_TRUE(where.ReadLine(folder));
+    EXPECT_EQ(folder, leaf + ".2");
+    EXPECT_EQ(where.Wait(), 0);
+
+    const std::string name = TestPath("taken");
+    test::Helper first(Guard({"--as", nobody, "hold", name}));
+    std::string said;
+    ASSERT_TRUE(first.ReadLine(said));
+    EXPECT_EQ(said, "y");
+    EXPECT_EQ(test::RunHelper(Guard({"--as", nobody, "second", name})), 0);
+    first.CloseInput();
+    EXPECT_EQ(first.Wait(), 0);
 }
 
 }  // namespace

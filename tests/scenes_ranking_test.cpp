@@ -3,6 +3,8 @@
 // test, scripted buttons, and the presented pictures and the saved file read
 // back.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <climits>
 #include <cstdlib>
@@ -738,7 +740,13 @@ TEST_F(RankingScenes, EntryCommitStoresTheNameSavesAndGoesToTheTitle) {
 
 TEST_F(RankingScenes, EntryCommitThatCannotSaveSaysSoAtOnceAndKeepsTheOldFile) {
     WriteRanking(TenRows());
-    test::WriteFile("savedata.dat.new/inside", "");  // the temporary file cannot be made
+    // No file may grow past 200 bytes: the new file (over 400) cannot be written whole.
+    rlimit kept {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit small = kept;
+    small.rlim_cur = 200;
+    auto handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     KeyScript keys = Taps({test::kZ, test::kZ, test::kZ, test::kZ, test::kZ, test::kZ, test::kZ, test::kZ});
     size_t boxesAfterCommit = 0;
     int sceneAfter = -1;
@@ -750,6 +758,8 @@ TEST_F(RankingScenes, EntryCommitThatCannotSaveSaysSoAtOnceAndKeepsTheOldFile) {
             sceneAfter = SceneNumber();
         }
     });
+    setrlimit(RLIMIT_FSIZE, &kept);
+    signal(SIGXFSZ, handler);
     EXPECT_EQ(sceneAfter, 0);
     EXPECT_EQ(boxesAfterCommit, 1u);
     ASSERT_EQ(backend->MessageBoxes().size(), 2u);  // and once more at exit

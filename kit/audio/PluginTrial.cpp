@@ -4,15 +4,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <thread>
 
 extern char** environ;
 
@@ -41,6 +42,37 @@ std::string FirstLine(const std::string& text) {
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     return line;
+}
+
+// A descriptor that becomes readable as the process ends, or -1 where the
+// system has none (the wait then looks every few milliseconds).
+int WatchEnd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Whether the trial program has ended; it is left to be reaped, so its
+// number (and so its process group's) cannot be given to anyone else yet.
+bool HasEnded(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// What is in the pipe now, without waiting; false once it is closed.
+bool TakeWhatIsSaid(int fd, std::string& said) {
+    for (int reads = 0; reads < 64; ++reads) {
+        char buf[512];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return false;
+        if (n < 0) return errno == EAGAIN;
+        if (said.size() < 4096) said.append(buf, static_cast<size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -79,7 +111,10 @@ PluginTrial TryPluginApart(const std::string& path, std::string& why) {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A process group of its own: whatever the plug-in starts in it ends with
+    // the trial, however the trial ends.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     std::string arg0 = program, arg1 = path;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = -1;
@@ -94,35 +129,32 @@ PluginTrial TryPluginApart(const std::string& path, std::string& why) {
     }
 
     // What it says comes through the pipe until it ends; a hang or a flood
-    // of words is cut off at the limit.
+    // of words is cut off at the limit. The pipe alone does not tell the end:
+    // a process the plug-in started may hold it open.
     const auto deadline = Clock::now() + std::chrono::milliseconds(g_limitMs.load());
+    const int end = WatchEnd(pid);
+    const int flags = fcntl(out[0], F_GETFL);
+    if (flags >= 0) fcntl(out[0], F_SETFL, flags | O_NONBLOCK);
     std::string said;
-    bool open = true;
-    while (open) {
-        const int wait = MillisecondsUntil(deadline);
-        if (wait == 0) break;
-        pollfd p{out[0], POLLIN, 0};
-        const int ready = poll(&p, 1, wait);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        char buf[512];
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) open = false;
-        else if (said.size() < 4096) said.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    // Its output closed as it ended (or it closed it and still runs).
-    int status = 0;
-    pid_t done = 0;
+    bool open = true, ended = false;
     for (;;) {
-        done = waitpid(pid, &status, WNOHANG);
-        if (done != 0 || MillisecondsUntil(deadline) == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (open) open = TakeWhatIsSaid(out[0], said);
+        ended = HasEnded(pid);
+        const int left = MillisecondsUntil(deadline);
+        if (ended || left == 0) break;
+        pollfd p[2] = {{end, POLLIN, 0}, {open ? out[0] : -1, POLLIN, 0}};
+        const int ready = poll(p, 2, end >= 0 ? left : std::min(left, 5));
+        if (ready < 0 && errno != EINTR) break;
     }
-    if (done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (end >= 0) close(end);
+    // Nothing the trial started outlives it, whether it answered, failed or
+    // hung; then the last of what it said, and its end is collected.
+    kill(-pid, SIGKILL);
+    if (open) TakeWhatIsSaid(out[0], said);
+    close(out[0]);
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, 0);
+    if (!ended) {
         why = "trying it did not end within " + std::to_string(g_limitMs.load()) + " ms";
         return PluginTrial::kFailed;
     }

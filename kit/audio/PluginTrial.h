@@ -5,7 +5,13 @@
 // loads the plug-in as the kit would and has it read short sounds of its
 // own; only a plug-in that answered there is loaded here. The trial program
 // is started with posix_spawn, never by forking the running game, and is
-// given a couple of seconds.
+// given a couple of seconds. It runs in a process group of its own, and the
+// whole group is killed once the trial has answered, failed or run out of
+// time, so nothing the plug-in starts there outlives the trial.
+//
+// A trial shows only that the plug-in loads and reads the trial's sounds:
+// a plug-in whose fault shows later (on some other file, after many frames)
+// passes it and can still take the game down.
 #pragma once
 #include <string>
 

@@ -1,9 +1,14 @@
 #include "CByteArchive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -42,10 +47,51 @@ int Fail(int code, int fd, const std::string& temp) {
     return code;
 }
 
+std::string FolderOf(const std::string& file) {
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& file) { return file.substr(file.rfind('/') + 1); }
+
+// The temporary file of a save is "<file>.<16 hex digits>.new".
+constexpr size_t kRandomDigits = 16;
+const char kTemporaryEnd[] = ".new";
+
+uint64_t RandomBits() {
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == sizeof bits) return bits;
+    // No randomness to be had yet: the clock, the process and a count still
+    // give a name nobody planted in advance often enough for the retries.
+    static std::atomic<uint64_t> count{0};
+    uint64_t z = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 static_cast<uint64_t>(getpid()) << 40 ^ ++count * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::string TemporaryName(const std::string& file) {
+    char digits[kRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(RandomBits()));
+    return file + "." + digits + kTemporaryEnd;
+}
+
+bool IsTemporaryOf(const std::string& leaf, const char* name) {
+    const size_t n = std::strlen(name), end = sizeof kTemporaryEnd - 1;
+    if (n != leaf.size() + 1 + kRandomDigits + end || leaf.compare(0, leaf.size(), name, leaf.size()) != 0 ||
+        name[leaf.size()] != '.' || std::strcmp(name + n - end, kTemporaryEnd) != 0)
+        return false;
+    for (size_t i = leaf.size() + 1; i < leaf.size() + 1 + kRandomDigits; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
 // The rename is only lasting once the folder that holds both names is on disk.
 int SyncFolderOf(const std::string& file) {
-    size_t slash = file.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const std::string folder = FolderOf(file);
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
     int rc = fsync(fd);
@@ -60,18 +106,46 @@ int SyncFolderOf(const std::string& file) {
 }  // namespace
 
 int CByteArchive::Save(const std::string& file) const {
-    const std::string temp = file + ".new";
-    // A leftover of an interrupted save, or anything planted under the name
-    // (a link into another file, say), is never written through: it goes, and
-    // the temporary file is made afresh beside the save.
-    if (unlink(temp.c_str()) != 0 && errno != ENOENT) return Fail(kSaveCreate, -1, "");
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Anyone who can write into the folder could plant something under a
+    // fixed temporary name (a folder, a link into another file) and so stop
+    // every save or have it written through. A name nobody can know in
+    // advance, created only where nothing is, is the save's own.
+    std::string temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 32; ++tries) {
+        temp = TemporaryName(file);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return Fail(kSaveCreate, -1, "");
     if (!kit::WriteAll(fd, m_Data.data(), m_Data.size()) || fsync(fd) != 0) return Fail(kSaveWrite, fd, temp);
     if (close(fd) != 0) return Fail(kSaveWrite, -1, temp);
     if (std::rename(temp.c_str(), file.c_str()) != 0) return Fail(kSaveRename, -1, temp);
     if (SyncFolderOf(file) != 0) return kSaveSyncFolder;
     return 0;
+}
+
+int CByteArchive::RemoveLeftovers(const std::string& file) {
+    const std::string leaf = LeafOf(file);
+    if (leaf.empty()) return 0;
+    int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return 0;
+    DIR* dir = fdopendir(folder);
+    if (!dir) {
+        close(folder);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        if (!IsTemporaryOf(leaf, e->d_name)) continue;
+        // Only a plain file is a save's leftover; whatever else bears the name
+        // was put there by someone, and a link's target is not ours at all.
+        struct stat st {};
+        if (fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlinkat(folder, e->d_name, 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool CByteArchive::Take(void* out, size_t n) {

@@ -26,13 +26,19 @@ public:
     // link at its name is never read through (kNotAFile).
     int Load(const std::string& file);
     // Writes the data as the file's whole new content. The bytes go to a new
-    // file beside it ("<file>.new", always created fresh, never through a
-    // link) that is synced and renamed over the old one, and then the folder
-    // is synced, so an interrupted write never leaves a half-written file
-    // behind. 0 on success, else one of the codes below with errno telling
-    // why; on every failure but the last the old file is untouched.
+    // file beside it ("<file>.<random>.new", a fresh name each time, created
+    // only where nothing is, never through a link) that is synced and renamed
+    // over the old one, and then the folder is synced, so an interrupted write
+    // never leaves a half-written file behind, and nothing planted beside the
+    // file can stop a save. 0 on success, else one of the codes below with
+    // errno telling why; on every failure but the last the old file is
+    // untouched.
     enum { kSaveCreate = 1, kSaveWrite = 2, kSaveRename = 3, kSaveSyncFolder = 4 };
     int Save(const std::string& file) const;
+    // Removes the temporary files that saves of file left behind when their
+    // run ended in the middle: plain files by Save's own pattern only, never
+    // anything a link points at. Returns how many went.
+    static int RemoveLeftovers(const std::string& file);
 
     void SerializeObject(CSerializable& object) { object.Serialize(*this); }
 

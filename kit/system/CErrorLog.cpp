@@ -57,9 +57,10 @@ std::string CurrentLogPath() {
 }
 
 // The log is a file of the game's folder by a fixed name, so anyone who can
-// write there could plant a link to a file of the player's under it: a link,
-// or anything but a plain file, is never written through, and its lines go
-// to standard error instead, as do they when the log cannot be opened.
+// write there could plant a link to a file of the player's under it: a link
+// (a hard one too: the file then has more than one name), or anything but a
+// plain file, is never written through, and its lines go to standard error
+// instead, as do they when the log cannot be opened.
 void AppendLine(const std::string& path, const std::string& message) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -71,7 +72,7 @@ void AppendLine(const std::string& path, const std::string& message) {
     // Non-blocking, so a FIFO in its place cannot hold the game in open().
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     struct stat st {};
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1)) {
         close(fd);
         fd = -1;
     }

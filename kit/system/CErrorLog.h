@@ -3,8 +3,9 @@
 // Within one run a message is written the first time it comes; repeats of
 // it are only counted, and the count is written at 10, 100, 1000, ... and at
 // the end of the run, so a failure that recurs every frame cannot make the
-// file grow without bound. A link, or anything else but a plain file, at
-// that name is never written through: the lines go to standard error.
+// file grow without bound. A link (symbolic or hard), or anything else but
+// a plain file, at that name is never written through: the lines go to
+// standard error.
 #pragma once
 #include <functional>
 #include <string>

@@ -42,32 +42,51 @@ bool IsPrivateFolder(const std::string& path) {
 // Room in a socket address for the folder, a slash, a hashed name and ".sock".
 bool FitsSocketAddress(const std::string& folder) { return folder.size() + 48 < sizeof(sockaddr_un{}.sun_path); }
 
+// How many names a guard folder may take in one place: leaf, leaf.1, ...
+constexpr int kFolderNames = 16;
+
+// Our folder of that name in parent, made when missing. Anyone may have made
+// the name first where others can write (the temp folder), and a folder that
+// is not ours and private is never used: the next name of the sequence is
+// tried then. Every copy walks the same sequence, so all of them meet in the
+// first folder that is ours.
 std::string PrivateFolderIn(const std::string& parent, const std::string& leaf) {
     if (parent.empty() || parent[0] != '/') return std::string();
-    std::string folder = parent + "/" + leaf;
-    if (!FitsSocketAddress(folder)) return std::string();
-    mkdir(folder.c_str(), 0700);
-    return IsPrivateFolder(folder) ? folder : std::string();
+    for (int n = 0; n < kFolderNames; ++n) {
+        std::string folder = parent + "/" + leaf + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (!FitsSocketAddress(folder)) return std::string();
+        // Nothing can be made here at all (no such parent, no right to write).
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+        if (IsPrivateFolder(folder)) return folder;
+    }
+    return std::string();
 }
 
 std::string UserLeaf() { return "tolvernquist-" + std::to_string(geteuid()); }
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// $HOME when it names a folder, else the home the password database gives.
+std::string HomeFolder() {
+    const char* env = std::getenv("HOME");
+    if (env && IsFolder(env)) return env;
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> work(16384);
+    if (getpwuid_r(geteuid(), &entry, work.data(), work.size(), &found) == 0 && found && found->pw_dir &&
+        IsFolder(found->pw_dir))
+        return found->pw_dir;
+    return std::string();
+}
 
 // The user's cache folder: $XDG_CACHE_HOME, else ~/.cache (made when missing).
 std::string CacheFolder() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     if (cache && cache[0] == '/') return cache;
-    std::string home;
-    const char* env = std::getenv("HOME");
-    if (env && env[0] == '/') {
-        home = env;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        std::vector<char> work(16384);
-        if (getpwuid_r(geteuid(), &entry, work.data(), work.size(), &found) == 0 && found && found->pw_dir &&
-            found->pw_dir[0] == '/')
-            home = found->pw_dir;
-    }
+    const std::string home = HomeFolder();
     if (home.empty()) return std::string();
     std::string folder = home + "/.cache";
     mkdir(folder.c_str(), 0700);
@@ -168,7 +187,12 @@ CInstanceGuard::CInstanceGuard(const std::string& path) {
     // Without a private folder there is no safe way to tell: let this copy run.
     m_bOnly = true;
     std::string folder = GuardFolder();
-    if (folder.empty()) return;
+    if (folder.empty()) {
+        DebugPrintf("Tolvernquist could not make a folder of this user's own for its single-instance guard "
+                    "(in the runtime, cache or temp folder): this copy runs unguarded, and another may run "
+                    "beside it.");
+        return;
+    }
     std::string base = BaseName(folder, m_Name);
     sockaddr_un addr;
     if (!MakeAddress(base + ".sock", addr)) return;

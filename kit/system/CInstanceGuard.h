@@ -1,8 +1,11 @@
 // Keeps a program file to one running copy per user. The guard lives in a
 // folder only this user can enter, checked to be the user's and closed to
 // others: one of our own in the runtime folder, else in the user's cache
-// folder (where nobody else can make it first), and only then in the temp
-// folder:
+// folder (where nobody else can make it first; the home is the password
+// database's when $HOME names no folder), and only then in the temp folder,
+// where a name someone else took first is passed over for the next of a
+// fixed sequence that every copy walks alike. Only when no such folder can
+// be had does a copy run unguarded, and it says so on standard error:
 // a lock file there is held with flock, which the system drops when the
 // process ends, so a crashed copy never leaves a stale lock; beside it a UNIX
 // socket lets a later copy ask the first to bring its window forward. A

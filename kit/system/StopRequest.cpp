@@ -21,6 +21,8 @@ std::atomic<bool> g_requested{false};
 std::atomic<int> g_wakeWrite{-1};
 int g_wakeRead = -1;
 struct sigaction g_previous[3];
+// Set for good by HoldStopSignalsUntilExit; scopes then leave the handlers be.
+bool g_held = false;
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -45,27 +47,39 @@ void Forget() {
     g_requested = false;
 }
 
-}  // namespace
-
-StopSignalScope::StopSignalScope() {
+void Install(struct sigaction* previous) {
     int fds[2];
     if (g_wakeRead < 0 && pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         g_wakeRead = fds[0];
         g_wakeWrite = fds[1];
     }
-    Forget();
     struct sigaction sa {};
     sa.sa_handler = &OnStopSignal;
     sigemptyset(&sa.sa_mask);
     // Reads and writes the game is in the middle of go on; every wait that
     // must hear the request is bounded or polls the pipe.
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, &g_previous[i]);
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, previous ? &previous[i] : nullptr);
+}
+
+}  // namespace
+
+StopSignalScope::StopSignalScope() {
+    if (g_held) return;
+    Forget();
+    Install(g_previous);
 }
 
 StopSignalScope::~StopSignalScope() {
+    if (g_held) return;
     for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
     Forget();
+}
+
+void HoldStopSignalsUntilExit() {
+    if (g_held) return;
+    Install(nullptr);
+    g_held = true;
 }
 
 bool StopRequested() { return g_requested.load(); }

@@ -5,6 +5,8 @@
 //                            holds it until its input closes
 //   [--as UID] connect PATH  exit 1 when a connection to the socket at PATH is taken, else 0
 //   [--as UID] mkdir PATH    makes a folder only it may enter: exit 0 when made
+//   [--as UID] folder        says the folder its guards would live in (an
+//                            empty line when there is none)
 //   flood PATH               connects to the socket at PATH over and over, keeping
 //                            up to 200 connections open without a word; says
 //                            "flooding" once the first is taken, and stops
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
         const auto uid = static_cast<uid_t>(std::strtoul(argv[2], nullptr, 10));
         if (setgid(uid) != 0 || setuid(uid) != 0) return 99;
         at = 3;
+    }
+    if (argc == at + 1 && std::strcmp(argv[at], "folder") == 0) {
+        Say(CInstanceGuard::GuardFolder().c_str());
+        return 0;
     }
     if (argc != at + 2) return 2;
     const std::string command = argv[at];

@@ -1,9 +1,12 @@
 // Music plug-ins that misbehave, one for each way a damaged one has taken a
-// game down: built once per BAD_* mode (CMakeLists.txt). Each offers the
-// interface as the real one does, unless its mode strikes first.
+// game down or outlived it: built once per BAD_* mode (CMakeLists.txt). Each
+// offers the interface as the real one does, unless its mode strikes first.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/AudioReaderPlugin.h"
@@ -20,6 +23,29 @@ __attribute__((constructor)) void Load() {
 #elif defined(BAD_EXIT_ON_LOAD)
 // Ends the process as though all were well, without a word.
 __attribute__((constructor)) void Load() { _exit(0); }
+#elif defined(BAD_FORK_ON_LOAD)
+// Starts a process that would run for good (holding on to everything it was
+// given, the trial's output too), and names it in the file that
+// $BAD_PLUGIN_CHILD_FILE names, so a test can look for it afterwards; with
+// $BAD_PLUGIN_THEN_HANG set the loading process hangs too.
+__attribute__((constructor)) void Load() {
+    const pid_t child = fork();
+    if (child == 0) {
+        for (;;) pause();
+    }
+    const char* file = getenv("BAD_PLUGIN_CHILD_FILE");
+    const int fd = child > 0 && file ? open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+    if (fd >= 0) {
+        char text[32];
+        const int n = snprintf(text, sizeof text, "%d\n", static_cast<int>(child));
+        const ssize_t written = n > 0 ? write(fd, text, static_cast<size_t>(n)) : 0;
+        (void)written;
+        close(fd);
+    }
+    if (getenv("BAD_PLUGIN_THEN_HANG")) {
+        for (;;) pause();
+    }
+}
 #endif
 
 struct Stream {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CGameApp.h"
+#include "StopRequest.h"
 #include "sdl/SdlBackend.h"
 #include "tests/support/ForwardingBackend.h"
 
@@ -44,6 +45,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    kit::HoldStopSignalsUntilExit();  // as the game's own main does
     kit::SetBackend(std::make_unique<CommandBackend>(kit::MakeSdlBackend(), std::atoi(argv[1])));
     char name[] = "tolvernquist";
     char* args[] = {name, argc > 2 ? argv[2] : nullptr, nullptr};
