@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -76,6 +77,24 @@ ImU32 OpaquePopupBg() {
     ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
     c.w = 1.0f;
     return ImGui::ColorConvertFloat4ToU32(c);
+}
+
+// The focus: a dotted ring in the text's colour, which stands out from
+// every face a control has (the pale and the lit button faces, the white box,
+// the dialog's own face) by far more than three to one, and which the thick
+// frame of the button Enter presses is not mistaken for.
+void FocusMark(ImDrawList* draw, ImVec2 a, ImVec2 b) {
+    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+    const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::floor(b.x) - 1, y1 = std::floor(b.y) - 1;
+    auto dot = [&](float x, float y) { draw->AddRectFilled(ImVec2(x, y), ImVec2(x + 1, y + 1), color); };
+    for (float x = x0; x <= x1; x += 2) {
+        dot(x, y0);
+        dot(x, y1);
+    }
+    for (float y = y0 + 2; y < y1; y += 2) {
+        dot(x0, y);
+        dot(x1, y);
+    }
 }
 
 ImU32 FromColorRef(uint32_t bgr) {
@@ -525,17 +544,16 @@ int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
     float x = (w - rowW) / 2;
     for (size_t i = 0; i < box.buttons.size(); ++i) {
         ImGui::SetCursorPos(ImVec2(x, top + pad + text.y + pad));
+        // Enter presses the focused button: it has the thick frame too.
         const bool focused = static_cast<int>(i) == box.focus;
-        if (focused) {
-            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
-            ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetColorU32(ImGuiCol_NavHighlight));
-        }
+        if (focused) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Button(box.buttons[i].c_str(), ImVec2(buttonW, buttonH))) clicked = static_cast<int>(i);
         ImGui::PopID();
         if (focused) {
-            ImGui::PopStyleColor();
             ImGui::PopStyleVar();
+            const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+            FocusMark(ImGui::GetWindowDrawList(), ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3));
         }
         x += buttonW + gap;
     }
@@ -670,10 +688,23 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
             }
         }
         if (index == dialog.Focus()) {
-            // The focus: a thin frame round the control the keys act on.
+            // The focus, on the control the keys act on: inside a button's
+            // face (within its thick frame, if it has one) and a box's, round
+            // a radio button and its text.
             const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-            const float x0 = c.tmpl.kind == ControlKind::ComboDropDown ? origin.x + pos.x : a.x;
-            draw->AddRect(ImVec2(x0 - 2, a.y - 2), ImVec2(b.x + 2, b.y + 2), ImGui::GetColorU32(ImGuiCol_NavHighlight));
+            switch (c.tmpl.kind) {
+                case ControlKind::PushButton:
+                case ControlKind::DefaultButton:
+                    FocusMark(draw, ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3));
+                    break;
+                case ControlKind::ComboDropDown:
+                    // (The last item drawn is the box's arrow.)
+                    FocusMark(draw, ImVec2(origin.x + pos.x + 2, a.y + 2), ImVec2(a.x - 1, b.y - 2));
+                    break;
+                default:
+                    FocusMark(draw, ImVec2(a.x - 2, a.y - 1), ImVec2(b.x + 2, b.y + 1));
+                    break;
+            }
         }
         ImGui::PopID();
     }
