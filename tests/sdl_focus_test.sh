@@ -10,7 +10,7 @@
 set -u
 game=$1 src=$2
 . "$(dirname "$0")/support/window.sh"
-need_tools Xvfb xdotool import convert python3
+need_tools Xvfb xdotool import python3
 need_probe
 
 # shot NAME [BEFORE]: the window as a picture, once it differs from BEFORE.
