@@ -19,11 +19,16 @@ sleep 0.5
 kill -0 $gpid 2>/dev/null || fail "the default answer ended the game"
 
 # Esc answers No and never reaches the game (where it would end it); a click
-# on "いいえ" (right of the two buttons under the text) answers No too.
-for answer in Escape click; do
+# on "いいえ" (right of the two buttons under the text) answers No too, also
+# when the pointer moves on at once, before the box has drawn a frame.
+for answer in Escape click leave; do
   click 25 10
   until_box shown || fail "no question box before $answer"
-  if [ $answer = click ]; then click 362 281; else xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape; fi
+  case $answer in
+    click) click 362 281 ;;
+    leave) click_and_leave 362 281 600 470 ;;
+    *) xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Escape ;;
+  esac
   until_box gone || fail "$answer left the question box open"
   sleep 0.5
   kill -0 $gpid 2>/dev/null || fail "$answer on the question ended the game"

@@ -7,31 +7,34 @@ void CMenuTracker::SetMenu(const MenuTemplate* menu) {
     Close();
 }
 
+int CMenuTracker::Titles() const { return m_lpMenu ? static_cast<int>(m_lpMenu->items.size()) : 0; }
+
 int CMenuTracker::Count(int title) const {
-    if (!m_lpMenu || title < 0 || title >= static_cast<int>(m_lpMenu->items.size())) return 0;
+    if (title < 0 || title >= Titles()) return 0;
     return static_cast<int>(m_lpMenu->items[static_cast<size_t>(title)].items.size());
 }
 
-bool CMenuTracker::Dropped() const { return Count(m_nTitle) > 0; }
+bool CMenuTracker::Dropped() const { return Open() && Count(m_nTitle) > 0; }
 
 void CMenuTracker::Press(int title) {
-    if (!m_lpMenu || title < 0 || title >= static_cast<int>(m_lpMenu->items.size())) return;
+    if (title < 0 || title >= Titles()) return;
     if (title == m_nTitle && Dropped()) {
         Close();
         return;
     }
     m_nTitle = title;
     m_nItem = -1;
+    m_bOpen = true;
 }
 
 void CMenuTracker::Hover(int title) {
-    if (!Active() || title == m_nTitle || title < 0 || title >= static_cast<int>(m_lpMenu->items.size())) return;
+    if (!Active() || title == m_nTitle || title < 0 || title >= Titles()) return;
     m_nTitle = title;
     m_nItem = -1;
 }
 
 void CMenuTracker::Light(int item) {
-    if (!Active()) return;
+    if (!Dropped()) return;
     m_nItem = item >= 0 && item < Count(m_nTitle) ? item : -1;
 }
 
@@ -41,12 +44,47 @@ int CMenuTracker::Choose(int command) {
 }
 
 int CMenuTracker::Key(MenuKey key) {
+    if (key == MenuKey::Bar) {
+        if (Active()) {
+            Close();
+        } else if (Titles() > 0) {
+            m_nTitle = 0;
+            m_nItem = -1;
+            m_bOpen = false;
+        }
+        return 0;
+    }
     if (!Active()) return 0;
-    const int titles = static_cast<int>(m_lpMenu->items.size());
+    const int titles = Titles();
     const int items = Count(m_nTitle);
+    const MenuItem& title = m_lpMenu->items[static_cast<size_t>(m_nTitle)];
+    if (!m_bOpen) {
+        switch (key) {
+            case MenuKey::Escape:
+                Close();
+                return 0;
+            case MenuKey::Left:
+            case MenuKey::Right:
+                m_nTitle = (m_nTitle + (key == MenuKey::Left ? titles - 1 : 1)) % titles;
+                return 0;
+            case MenuKey::Enter:
+                if (items == 0) return Choose(title.command);
+                [[fallthrough]];
+            case MenuKey::Down:
+                if (items > 0) {
+                    m_bOpen = true;
+                    m_nItem = 0;
+                }
+                return 0;
+            default:
+                return 0;
+        }
+    }
     switch (key) {
         case MenuKey::Escape:
-            Close();
+            // Back to the bar, which keeps the keys until it is left too.
+            m_bOpen = false;
+            m_nItem = -1;
             return 0;
         case MenuKey::Left:
         case MenuKey::Right:
@@ -60,21 +98,21 @@ int CMenuTracker::Key(MenuKey key) {
         case MenuKey::Up:
             if (items > 0) m_nItem = m_nItem <= 0 ? items - 1 : m_nItem - 1;
             return 0;
-        case MenuKey::Enter: {
-            const MenuItem& title = m_lpMenu->items[static_cast<size_t>(m_nTitle)];
+        case MenuKey::Enter:
             if (items == 0) return Choose(title.command);
             if (m_nItem < 0) {
                 m_nItem = 0;
                 return 0;
             }
             return Choose(title.items[static_cast<size_t>(m_nItem)].command);
-        }
+        case MenuKey::Bar:
+            break;
     }
     return 0;
 }
 
 int CMenuTracker::Release(int item) {
-    if (!Active()) return 0;
+    if (!Open()) return 0;
     const MenuItem& title = m_lpMenu->items[static_cast<size_t>(m_nTitle)];
     if (item < 0) return Dropped() ? 0 : Choose(title.command);
     if (item >= Count(m_nTitle)) return 0;
@@ -84,6 +122,7 @@ int CMenuTracker::Release(int item) {
 void CMenuTracker::Close() {
     m_nTitle = -1;
     m_nItem = -1;
+    m_bOpen = false;
 }
 
 }  // namespace kit

@@ -81,6 +81,12 @@ public:
 private:
     static void AudioCallback(void* user, Uint8* stream, int len);
     void SetIcon();
+    // SDL gives a button event the place where it last saw the pointer,
+    // which can be one the pointer has left unseen (a window resized under
+    // it, a move into the window it was not told of). X tells where each
+    // press and release happened: that place is put on SDL's event as it is
+    // queued, before the renderer turns it into the picture's pixels.
+    static int SDLCALL PlaceClick(void* self, SDL_Event* e);
     void OpenController();
     void UpdateJoystick();
     void UpdatePointer(int logicalY);
@@ -105,6 +111,8 @@ private:
     };
     ModalEvent HandleModalEvent(const SDL_Event& e);
     void HandleSharedEvent(const SDL_Event& e);
+    // What the frame loop does with an event that is neither the bar's nor the window's.
+    void GameEvent(const SDL_Event& e);
     // A menu, a dialog or a box owns the keys and buttons of its time: keys
     // held as it opens or pressed while it is open count for the game only
     // once they have been let go and pressed anew.
@@ -116,6 +124,11 @@ private:
     int SystemMessageBox(const std::string& caption, const std::string& text, int flags);
 
     bool m_bVideo = false;
+    unsigned long m_nXWindow = 0;  // the window's own on X (0: not on X)
+    struct {
+        int button = 0;  // SDL's number of the button (0: none waiting)
+        int x = 0, y = 0;
+    } m_XClick;
     bool m_bFullScreen = false;
     // Full screen made by the window itself (no window manager to ask), and
     // where the window stood before.
@@ -164,6 +177,8 @@ SdlBackend::SdlBackend() {
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
     m_nFreq = SDL_GetPerformanceFrequency();
     m_nStart = SDL_GetPerformanceCounter();
+    // Set before there is anything in the queue, which setting it empties.
+    SDL_SetEventFilter(&SdlBackend::PlaceClick, this);
     Uint32 raise = SDL_RegisterEvents(1);
     if (raise != static_cast<Uint32>(-1)) {
         g_raiseEvent = raise;
@@ -175,6 +190,7 @@ SdlBackend::~SdlBackend() {
     SetRaiseNotifier(nullptr);
     StopAudio();
     DestroyMainWindow();
+    SDL_SetEventFilter(nullptr, nullptr);
     if (m_Controller) SDL_GameControllerClose(m_Controller);
     if (m_Joystick) SDL_JoystickClose(m_Joystick);
     SDL_Quit();
@@ -214,6 +230,8 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
         m_bVideo = false;
         return true;
     }
+    m_nXWindow = XWindowOf(m_Window);
+    if (m_nXWindow != 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_Renderer) {
@@ -243,6 +261,22 @@ bool SdlBackend::CreateMainWindow(const std::string& caption, const std::string&
     SDL_RenderClear(m_Renderer);
     SDL_RenderPresent(m_Renderer);
     return true;
+}
+
+int SDLCALL SdlBackend::PlaceClick(void* user, SDL_Event* e) {
+    auto* self = static_cast<SdlBackend*>(user);
+    if (e->type == SDL_SYSWMEVENT) {
+        int button = 0, x = 0, y = 0;
+        if (XButtonEvent(*e, self->m_nXWindow, button, x, y)) self->m_XClick = {button, x, y};
+        return 0;  // read here, and by nobody else
+    }
+    if ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && self->m_XClick.button != 0 &&
+        self->m_XClick.button == e->button.button) {
+        e->button.x = self->m_XClick.x;
+        e->button.y = self->m_XClick.y;
+        self->m_XClick.button = 0;
+    }
+    return 1;
 }
 
 void SdlBackend::SetIcon() {
@@ -514,8 +548,11 @@ void SdlBackend::RunMenu() {
 }
 
 void SdlBackend::BeginModal() {
+    // (A key whose release waits for the next pump is no longer held.)
     for (int i = 0; i < 256; ++i) {
-        if (m_Input.keys[i]) m_Swallowed[i] = 1;
+        if (m_Input.keys[i] && std::find(m_DeferredKeyUps.begin(), m_DeferredKeyUps.end(), i) == m_DeferredKeyUps.end()) {
+            m_Swallowed[i] = 1;
+        }
     }
 }
 
@@ -624,63 +661,64 @@ void SdlBackend::PumpEvents() {
     m_nMouseDownThisPump = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // A click on the menu bar is never the game's; one on a title opens
-        // its menu, which has the window to itself until it is done.
-        if (m_Ui.BarEvent(e)) {
-            if (m_Ui.MenuActive()) RunMenu();
-            continue;
-        }
-        if (HandleWindowEvent(e)) continue;
-        switch (e.type) {
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(m_Input.keys, 0, sizeof m_Input.keys);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                int dik = DikFromScancode(e.key.keysym.scancode);
-                if (dik <= 0) break;
-                if (m_Swallowed[dik]) {
-                    // Its press was the menu's, a dialog's or a box's: only
-                    // being let go of ends that.
-                    if (e.type == SDL_KEYUP) m_Swallowed[dik] = 0;
-                    break;
-                }
-                if (e.type == SDL_KEYDOWN) {
-                    m_Input.keys[dik] = 1;
-                    m_PressedThisPump[dik] = 1;
-                } else if (m_PressedThisPump[dik]) {
-                    m_DeferredKeyUps.push_back(dik);
-                } else {
-                    m_Input.keys[dik] = 0;
-                }
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                m_Input.mouseX = e.motion.x;
-                m_Input.mouseY = std::max(0, e.motion.y - m_nMenuH);
-                UpdatePointer(e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                Uint32 bit = e.button.button == SDL_BUTTON_LEFT ? 1u : e.button.button == SDL_BUTTON_RIGHT ? 2u : 4u;
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    m_Input.mouseButtons |= bit;
-                    m_nMouseDownThisPump |= bit;
-                } else if (m_nMouseDownThisPump & bit) {
-                    m_nDeferredMouseUps |= bit;
-                } else {
-                    m_Input.mouseButtons &= ~bit;
-                }
-                m_Input.mouseX = e.button.x;
-                m_Input.mouseY = std::max(0, e.button.y - m_nMenuH);
-                break;
-            }
-            default:
-                HandleSharedEvent(e);
-                break;
-        }
+        // A click on the menu bar is never the game's, nor is F10.
+        if (!m_Ui.BarEvent(e) && !HandleWindowEvent(e)) GameEvent(e);
+        // A click on a title, F10 or Alt on its own: the bar has the window
+        // to itself until it is left.
+        if (m_Ui.MenuActive()) RunMenu();
     }
     UpdateJoystick();
+}
+
+void SdlBackend::GameEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(m_Input.keys, 0, sizeof m_Input.keys);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int dik = DikFromScancode(e.key.keysym.scancode);
+            if (dik <= 0) break;
+            if (m_Swallowed[dik]) {
+                // Its press was the menu's, a dialog's or a box's: only
+                // being let go of ends that.
+                if (e.type == SDL_KEYUP) m_Swallowed[dik] = 0;
+                break;
+            }
+            if (e.type == SDL_KEYDOWN) {
+                m_Input.keys[dik] = 1;
+                m_PressedThisPump[dik] = 1;
+            } else if (m_PressedThisPump[dik]) {
+                m_DeferredKeyUps.push_back(dik);
+            } else {
+                m_Input.keys[dik] = 0;
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            m_Input.mouseX = e.motion.x;
+            m_Input.mouseY = std::max(0, e.motion.y - m_nMenuH);
+            UpdatePointer(e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            Uint32 bit = e.button.button == SDL_BUTTON_LEFT ? 1u : e.button.button == SDL_BUTTON_RIGHT ? 2u : 4u;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                m_Input.mouseButtons |= bit;
+                m_nMouseDownThisPump |= bit;
+            } else if (m_nMouseDownThisPump & bit) {
+                m_nDeferredMouseUps |= bit;
+            } else {
+                m_Input.mouseButtons &= ~bit;
+            }
+            m_Input.mouseX = e.button.x;
+            m_Input.mouseY = std::max(0, e.button.y - m_nMenuH);
+            break;
+        }
+        default:
+            HandleSharedEvent(e);
+            break;
+    }
 }
 
 // Events handled alike whether the game runs or a dialog or box holds the

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -75,6 +77,24 @@ ImU32 OpaquePopupBg() {
     ImVec4 c = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
     c.w = 1.0f;
     return ImGui::ColorConvertFloat4ToU32(c);
+}
+
+// The focus: a dotted ring in the text's colour, which stands out from
+// every face a control has (the pale and the lit button faces, the white box,
+// the dialog's own face) by far more than three to one, and which the thick
+// frame of the button Enter presses is not mistaken for.
+void FocusMark(ImDrawList* draw, ImVec2 a, ImVec2 b) {
+    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+    const float x0 = std::floor(a.x), y0 = std::floor(a.y), x1 = std::floor(b.x) - 1, y1 = std::floor(b.y) - 1;
+    auto dot = [&](float x, float y) { draw->AddRectFilled(ImVec2(x, y), ImVec2(x + 1, y + 1), color); };
+    for (float x = x0; x <= x1; x += 2) {
+        dot(x, y0);
+        dot(x, y1);
+    }
+    for (float y = y0 + 2; y < y1; y += 2) {
+        dot(x0, y);
+        dot(x1, y);
+    }
 }
 
 ImU32 FromColorRef(uint32_t bgr) {
@@ -218,7 +238,18 @@ bool SdlUi::BuildFonts() {
 
 void SdlUi::ProcessEvent(const SDL_Event& e) {
     if (!m_bReady) return;
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    // Alt on its own: pressed and let go with nothing else pressed between.
+    m_bAltTapped = false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        m_bAltAlone = e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT;
+    } else if (e.type == SDL_KEYUP && (e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT)) {
+        m_bAltTapped = m_bAltAlone;
+        m_bAltAlone = false;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        m_bAltAlone = false;
+    }
+    // The buttons are fed to ImGui by NewFrame, each at its own place.
+    if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) ImGui_ImplSDL2_ProcessEvent(&e);
     // The renderer has turned the pointer's place into the picture's pixels.
     if (e.type == SDL_MOUSEMOTION) {
         m_fPointerX = static_cast<float>(e.motion.x);
@@ -226,6 +257,13 @@ void SdlUi::ProcessEvent(const SDL_Event& e) {
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         m_fPointerX = static_cast<float>(e.button.x);
         m_fPointerY = static_cast<float>(e.button.y);
+        const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (button >= 0 && m_Clicks.size() < kMaxClicks) {
+            m_Clicks.push_back(Click{button, e.type == SDL_MOUSEBUTTONDOWN, m_fPointerX, m_fPointerY});
+        }
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        m_fPointerX = m_fPointerY = -FLT_MAX;
     }
 }
 
@@ -248,6 +286,16 @@ int SdlUi::ItemAt(int x, int y) const {
 bool SdlUi::BarEvent(const SDL_Event& e) {
     ProcessEvent(e);
     if (!m_bReady || !m_lpMenu) return false;
+    // F10, and Alt on its own, put the bar in menu mode. Alt's release is
+    // the game's too, which saw it go down.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F10) {
+        if (!e.key.repeat) m_Menu.Key(MenuKey::Bar);
+        return true;
+    }
+    if (m_bAltTapped) {
+        m_Menu.Key(MenuKey::Bar);
+        return false;
+    }
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         if (e.button.y >= MenuHeight()) return false;
         m_nBarButtons |= 1u << (e.button.button & 31);
@@ -282,7 +330,7 @@ void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
             if (title >= 0) {
                 if (e.button.button == SDL_BUTTON_LEFT) m_Menu.Press(title);
             } else if (!(m_Menu.Dropped() && m_DropRect.Has(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
-                m_Menu.Close();
+                m_Menu.Close();  // menu mode too: a press elsewhere leaves the bar
             }
             break;
         }
@@ -291,7 +339,7 @@ void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
             const int item = ItemAt(e.button.x, e.button.y);
             if (item >= 0) command = m_Menu.Release(item);
             else if (TitleAt(e.button.x, e.button.y) == m_Menu.Title()) command = m_Menu.Release(-1);
-            else if (!m_Menu.Dropped()) m_Menu.Close();  // a command title pressed, let go elsewhere
+            else if (m_Menu.Open() && !m_Menu.Dropped()) m_Menu.Close();  // a command title pressed, let go elsewhere
             break;
         }
         case SDL_KEYDOWN:
@@ -307,12 +355,16 @@ void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
                 case SDLK_ESCAPE:
                     if (!e.key.repeat) command = m_Menu.Key(MenuKey::Escape);
                     break;
+                case SDLK_F10:
+                    if (!e.key.repeat) command = m_Menu.Key(MenuKey::Bar);
+                    break;
                 default: break;
             }
             break;
         default:
             break;
     }
+    if (m_bAltTapped) command = m_Menu.Key(MenuKey::Bar);
     if (command != 0) {
         WindowMessage m;
         m.kind = WindowMessage::Command;
@@ -323,7 +375,7 @@ void SdlUi::MenuEvent(const SDL_Event& e, std::deque<WindowMessage>& commands) {
 
 bool SdlUi::WantsPointer() const { return m_bReady && ImGui::GetIO().WantCaptureMouse; }
 
-void SdlUi::NewFrame() {
+void SdlUi::NewFrame(bool takeClicks) {
     if (m_bGlyphsWanted && m_lpFontData) {
         BuildFonts();
         m_Painter.DropFontTexture();  // made again from the new atlas below
@@ -337,8 +389,20 @@ void SdlUi::NewFrame() {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     // Where the events last put the pointer, in that picture (the picture
     // may be drawn into a texture of its own meanwhile, which leaves the
-    // renderer's window mapping out of reach).
-    if (SDL_GetMouseFocus() == m_Window) io.MousePos = ImVec2(m_fPointerX, m_fPointerY);
+    // renderer's window mapping out of reach). A press or a release is seen
+    // in a frame of its own, at the place of its own event, so that a click
+    // lands where it was made, whatever the pointer did next.
+    io.MousePos = ImVec2(m_fPointerX, m_fPointerY);
+    while (!m_Clicks.empty()) {
+        const Click c = m_Clicks.front();
+        m_Clicks.pop_front();
+        m_ButtonsDown[c.button] = c.down;
+        if (takeClicks) {
+            io.MousePos = ImVec2(c.x, c.y);
+            break;
+        }
+    }
+    for (int i = 0; i < 3; ++i) io.MouseDown[i] = m_ButtonsDown[i];
     ImGui::NewFrame();
 }
 
@@ -362,17 +426,22 @@ void SdlUi::DrawMenuBar(bool reachable) {
     int n = 0;
     for (const MenuItem& top : m_lpMenu->items) {
         ImGui::PushID(n);
+        // Only the title the bar holds is lit, never one the pointer merely
+        // rests on: a lit title says the bar has the keys.
         const bool lit = active && m_Menu.Title() == n;
-        if (active) PushLight(lit);
+        PushLight(lit);
         ImGui::MenuItem(top.text.c_str(), nullptr, lit, reachable);
-        if (active) ImGui::PopStyleColor(2);
+        ImGui::PopStyleColor(2);
         const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
         m_TitleRects[static_cast<size_t>(n)] = Rect{a.x, a.y, b.x, b.y};
         ImGui::PopID();
         ++n;
     }
     ImGui::EndMainMenuBar();
-    if (!active || !m_Menu.Dropped()) return;
+    if (!active || !m_Menu.Dropped()) {
+        m_nItemsOf = -1;
+        return;
+    }
 
     const int t = m_Menu.Title();
     const std::vector<MenuItem>& items = m_lpMenu->items[static_cast<size_t>(t)].items;
@@ -414,7 +483,8 @@ void SdlUi::DrawMenuBar(bool reachable) {
 
 void SdlUi::Draw() {
     if (!m_bReady || !m_lpMenu) return;
-    NewFrame();
+    // The bar takes the mouse from the events themselves, not from ImGui.
+    NewFrame(false);
     DrawMenuBar(true);
     EndFrame();
 }
@@ -422,7 +492,7 @@ void SdlUi::Draw() {
 std::function<void(CDialog&)> SdlUi::DrawDialog(CDialog& dialog) {
     if (!m_bReady) return [](CDialog& d) { d.Close(); };
     WantDialogTexts(dialog);
-    NewFrame();
+    NewFrame(true);
     DrawMenuBar(false);
     std::function<void(CDialog&)> action = DialogWindow(dialog);
     EndFrame();
@@ -435,7 +505,7 @@ int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
     WantText(box.text);
     for (const std::string& b : box.buttons) WantText(b);
     if (behind) WantDialogTexts(*behind);
-    NewFrame();
+    NewFrame(true);
     DrawMenuBar(false);
     if (behind) {
         // Drawn as it stands, not dimmed: only the box takes input.
@@ -474,17 +544,16 @@ int SdlUi::DrawMessageBox(const MessageBoxView& box, CDialog* behind) {
     float x = (w - rowW) / 2;
     for (size_t i = 0; i < box.buttons.size(); ++i) {
         ImGui::SetCursorPos(ImVec2(x, top + pad + text.y + pad));
+        // Enter presses the focused button: it has the thick frame too.
         const bool focused = static_cast<int>(i) == box.focus;
-        if (focused) {
-            ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
-            ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetColorU32(ImGuiCol_NavHighlight));
-        }
+        if (focused) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Button(box.buttons[i].c_str(), ImVec2(buttonW, buttonH))) clicked = static_cast<int>(i);
         ImGui::PopID();
         if (focused) {
-            ImGui::PopStyleColor();
             ImGui::PopStyleVar();
+            const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+            FocusMark(ImGui::GetWindowDrawList(), ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3));
         }
         x += buttonW + gap;
     }
@@ -619,10 +688,23 @@ std::function<void(CDialog&)> SdlUi::DialogWindow(CDialog& dialog) {
             }
         }
         if (index == dialog.Focus()) {
-            // The focus: a thin frame round the control the keys act on.
+            // The focus, on the control the keys act on: inside a button's
+            // face (within its thick frame, if it has one) and a box's, round
+            // a radio button and its text.
             const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-            const float x0 = c.tmpl.kind == ControlKind::ComboDropDown ? origin.x + pos.x : a.x;
-            draw->AddRect(ImVec2(x0 - 2, a.y - 2), ImVec2(b.x + 2, b.y + 2), ImGui::GetColorU32(ImGuiCol_NavHighlight));
+            switch (c.tmpl.kind) {
+                case ControlKind::PushButton:
+                case ControlKind::DefaultButton:
+                    FocusMark(draw, ImVec2(a.x + 3, a.y + 3), ImVec2(b.x - 3, b.y - 3));
+                    break;
+                case ControlKind::ComboDropDown:
+                    // (The last item drawn is the box's arrow.)
+                    FocusMark(draw, ImVec2(origin.x + pos.x + 2, a.y + 2), ImVec2(a.x - 1, b.y - 2));
+                    break;
+                default:
+                    FocusMark(draw, ImVec2(a.x - 2, a.y - 1), ImVec2(b.x + 2, b.y + 1));
+                    break;
+            }
         }
         ImGui::PopID();
     }

@@ -70,7 +70,9 @@ private:
     void WantText(const std::string& text);
     void WantDialogTexts(CDialog& dialog);
     bool BuildFonts();
-    void NewFrame();
+    // takeClicks false: the frame takes no clicks (the bar has them from the
+    // events), so those waiting are passed over.
+    void NewFrame(bool takeClicks);
     // reachable false: shown, but out of reach (a dialog or a box is open).
     void DrawMenuBar(bool reachable);
     struct Rect {
@@ -94,6 +96,18 @@ private:
     uint32_t m_nBarButtons = 0;  // buttons pressed on the bar, not yet let go
     int m_nListHotShown = -1;    // the lit item of a dropped list, as last drawn
     float m_fPointerX = -1, m_fPointerY = -1;  // the pointer in the picture's pixels
+    // Presses and releases of the left, right and middle buttons not yet
+    // seen by ImGui, each with its own place, and the buttons as ImGui has them.
+    struct Click {
+        int button;
+        bool down;
+        float x, y;
+    };
+    static constexpr size_t kMaxClicks = 64;
+    std::deque<Click> m_Clicks;
+    bool m_ButtonsDown[3] = {};
+    bool m_bAltAlone = false;   // Alt is down, and nothing else was pressed since
+    bool m_bAltTapped = false;  // the event being handled let go of such an Alt
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     int m_nViewW = 640, m_nViewH = 480;

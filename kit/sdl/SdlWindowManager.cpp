@@ -65,4 +65,34 @@ bool WindowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+unsigned long XWindowOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.window;
+#else
+    (void)window;
+#endif
+    return 0;
+}
+
+bool XButtonEvent(const SDL_Event& e, unsigned long window, int& button, int& x, int& y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* m = e.type == SDL_SYSWMEVENT ? e.syswm.msg : nullptr;
+    if (!m || m->subsystem != SDL_SYSWM_X11 || window == 0) return false;
+    const XEvent& ev = m->msg.x11.event;
+    if ((ev.type != ButtonPress && ev.type != ButtonRelease) || ev.xbutton.window != window) return false;
+    // SDL numbers X's buttons 1 to 3 alike, makes 4 to 7 the wheel and 8
+    // and 9 its side buttons 4 and 5.
+    const unsigned b = ev.xbutton.button;
+    button = b <= 3 ? static_cast<int>(b) : b >= 8 ? static_cast<int>(b) - 4 : 0;
+    x = ev.xbutton.x;
+    y = ev.xbutton.y;
+    return button != 0;
+#else
+    (void)e, (void)window, (void)button, (void)x, (void)y;
+    return false;
+#endif
+}
+
 }  // namespace kit

@@ -12,6 +12,8 @@
 #   fail MESSAGE                  print it with the game's output, exit 1
 #   pixel X Y                     the colour (#RRGGBB) of one pixel of $win
 #   click X Y                     a left click at that point of $win
+#   click_and_leave X Y AX AY     a left click at X Y, the pointer sent on
+#                                 to AX AY at once (one request to X for all)
 #   until_box shown|gone          waits (thirty seconds at most) for a message box
 #   text_drawn                    some of the box's text row is dark
 #   press_close_box               asks $win to close, as its close box does
@@ -104,6 +106,34 @@ within() {
   return 1
 }
 click() { xdotool mousemove --window "$win" $1 $2; sleep 0.2; xdotool click 1; }
+click_and_leave() {
+  xdotool mousemove --window "$win" $1 $2; sleep 0.2
+  python3 - "$win" "$@" <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+t = ctypes.CDLL(ctypes.util.find_library('Xtst') or 'libXtst.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+d = x.XOpenDisplay(None)
+if not d: sys.exit(1)
+win = int(sys.argv[1])
+px, py, ax, ay = map(int, sys.argv[2:6])
+rx, ry, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+x.XTranslateCoordinates(d, win, x.XDefaultRootWindow(d), 0, 0, ctypes.byref(rx), ctypes.byref(ry), ctypes.byref(child))
+t.XTestFakeMotionEvent(d, -1, rx.value + px, ry.value + py, 0)
+t.XTestFakeButtonEvent(d, 1, 1, 0)
+t.XTestFakeButtonEvent(d, 1, 0, 0)
+t.XTestFakeMotionEvent(d, -1, rx.value + ax, ry.value + ay, 0)
+x.XSync(d, 0)
+PY
+}
 
 # A message box is drawn inside the game window, centred on the view: its
 # title bar above the text, its face below the text and between the buttons.
