@@ -108,5 +108,5 @@ limiter()
 mastering()
 for f in failures:
     print("FAIL", f)
-print("%d problems" % len(failures))
+print("%d problems" % len(failures) if failures else "ok: the meter, the limiter and the mastering")
 sys.exit(1 if failures else 0)
