@@ -3,6 +3,7 @@
 // error log keeps a recurring failure to a few lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,18 +165,26 @@ TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) 
 }
 
 // A link (or a FIFO) planted as the log is never written through: the lines
-// go to standard error, and the game does not wait on a FIFO.
+// go to standard error, and the game does not wait on a FIFO. The FIFO has a
+// reader, as one planted to listen would: its open then succeeds, and only
+// the check of what was opened keeps the lines from the reader.
 TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
     test::TempDir dir("files-log-link");
     HangGuard guard;
     test::WriteFile("victim", "untouched");
+    static int reader = -1;
     struct Case {
         const char* what;
         void (*plant)();
     } cases[] = {
         {"a link to a file", [] { ASSERT_EQ(symlink("victim", "ErrorLog.txt"), 0); }},
         {"a dangling link", [] { ASSERT_EQ(symlink("created", "ErrorLog.txt"), 0); }},
-        {"a FIFO", [] { ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0); }},
+        {"a FIFO with a reader",
+         [] {
+             ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0);
+             reader = open("ErrorLog.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(reader, 0);
+         }},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -189,5 +198,12 @@ TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
         EXPECT_NE(err.find(" : " + line + "\n"), std::string::npos) << err;
         EXPECT_EQ(test::ReadFile("victim"), "untouched");
         EXPECT_FALSE(test::FileExists("created"));
+        if (reader >= 0) {
+            char got[256];
+            const ssize_t n = read(reader, got, sizeof got);
+            EXPECT_LE(n, 0) << std::string(got, n > 0 ? static_cast<size_t>(n) : 0);
+            close(reader);
+            reader = -1;
+        }
     }
 }
