@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "CAppMain.h"
@@ -193,6 +195,37 @@ std::vector<std::string> KeptCopies() {
     return names;
 }
 
+// After "savedata.dat.damaged" a copy is named by the local time it was kept
+// and, within one second, a count behind that (".2", ".3", ...). Plants
+// copies under every name of this second and of the next `seconds`, up to the
+// count `each`, so a keep made while the test runs finds them taken whenever
+// the clock ticks; a run takes a few milliseconds.
+std::vector<std::string> PlantTimedCopies(int seconds, int each, const std::string& bytes) {
+    std::vector<std::string> names;
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s <= seconds; ++s) {
+        const std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        for (int n = 1; n <= each; ++n) {
+            std::string name = std::string("savedata.dat.damaged.") + stamp;
+            if (n > 1) name += "." + std::to_string(n);
+            if (test::FileExists(name)) continue;  // a clock set back repeats a second
+            test::WriteFile(name, bytes);
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// The count a timed copy's name carries (1 for the bare time).
+int CountInName(const std::string& name) {
+    const std::string last = name.substr(name.rfind('.') + 1);
+    return last.find('-') != std::string::npos ? 1 : std::atoi(last.c_str());
+}
+
 TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     test::TempDir dir("sd-keep");
     test::WriteMinimalData();
@@ -222,24 +255,29 @@ TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     EXPECT_EQ(KeptCopies().size(), 2u);
 }
 
-// However many copies were kept before (even within the same second), the
-// next damaged file is kept too and the game goes on saving.
+// However many copies were kept before, even under every name of the very
+// second it is kept in, the next damaged file is kept too and the game goes
+// on saving.
 TEST(SaveData, KeptCopiesNeverRunOut) {
     test::TempDir dir("sd-many");
     test::WriteMinimalData();
     test::WriteFile("savedata.dat.damaged", "earlier");
-    for (int n = 1; n < 100; ++n) test::WriteFile("savedata.dat.damaged." + std::to_string(n), "earlier");
+    PlantTimedCopies(30, 100, "earlier");
     for (int run = 0; run < 3; ++run) {
+        const size_t before = KeptCopies().size();
         const std::string damaged = "damaged " + std::to_string(run);
         test::WriteFile("savedata.dat", damaged);
         RunRecord r = RunBriefly();
         EXPECT_TRUE(r.boxes.empty()) << run;
         EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData()) << run;
         const std::vector<std::string> kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 101u + static_cast<size_t>(run));
-        int found = 0;
-        for (const std::string& name : kept) found += test::ReadFile(name) == damaged;
-        EXPECT_EQ(found, 1) << run;
+        ASSERT_EQ(kept.size(), before + 1) << run;
+        std::vector<std::string> holding;
+        for (const std::string& name : kept)
+            if (test::ReadFile(name) == damaged) holding.push_back(name);
+        ASSERT_EQ(holding.size(), 1u) << run;
+        // Past every planted name of its second: the search went through them all.
+        EXPECT_GT(CountInName(holding[0]), 100) << holding[0];
     }
 }
 
@@ -276,6 +314,42 @@ TEST(SaveData, ALinkAtTheSavesNameIsMovedAsideUnread) {
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
     }
+}
+
+// A link moved aside never takes the place of a copy kept before: the first
+// copy and those kept under a time's name stay the same files, bytes and all.
+TEST(SaveData, ALinkMovedAsideNeverReplacesAKeptCopy) {
+    test::TempDir dir("sd-link-kept");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat.damaged", "first copy");
+    PlantTimedCopies(30, 2, "timed copy");
+    ASSERT_EQ(symlink("secret", "savedata.dat"), 0);
+    std::vector<std::pair<std::string, ino_t>> before;
+    for (const std::string& name : KeptCopies()) {
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        before.emplace_back(name, st.st_ino);
+    }
+    RunRecord r = RunBriefly();
+    EXPECT_TRUE(r.boxes.empty());
+    for (const auto& [name, inode] : before) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_ino, inode);
+        EXPECT_EQ(test::ReadFile(name), name == "savedata.dat.damaged" ? "first copy" : "timed copy");
+    }
+    // The link itself is kept beside them, under a name of its own.
+    std::vector<std::string> added;
+    for (const std::string& name : KeptCopies())
+        if (std::none_of(before.begin(), before.end(), [&](const auto& b) { return b.first == name; }))
+            added.push_back(name);
+    ASSERT_EQ(added.size(), 1u);
+    char link[64] = {};
+    ASSERT_GT(readlink(added[0].c_str(), link, sizeof link - 1), 0) << added[0];
+    EXPECT_STREQ(link, "secret");
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
 // Only a copy that truly cannot be written (here: larger than the files this
