@@ -165,9 +165,9 @@ TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) 
 }
 
 // A link (or a FIFO) planted as the log is never written through: the lines
-// go to standard error, and the game does not wait on a FIFO. The FIFO has a
-// reader, as one planted to listen would: its open then succeeds, and only
-// the check of what was opened keeps the lines from the reader.
+// go to standard error, and the game does not wait on a FIFO that nobody
+// reads. One that somebody reads opens at once: only the check of what was
+// opened then keeps the lines from its reader.
 TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
     test::TempDir dir("files-log-link");
     HangGuard guard;
@@ -179,6 +179,7 @@ TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
     } cases[] = {
         {"a link to a file", [] { ASSERT_EQ(symlink("victim", "ErrorLog.txt"), 0); }},
         {"a dangling link", [] { ASSERT_EQ(symlink("created", "ErrorLog.txt"), 0); }},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0); }},
         {"a FIFO with a reader",
          [] {
              ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0);
