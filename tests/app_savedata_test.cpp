@@ -352,6 +352,29 @@ TEST(SaveData, ALinkMovedAsideNeverReplacesAKeptCopy) {
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
+// A FIFO or a folder at the save's name holds no bytes to lose: it is left
+// where it is, not kept aside. The save then replaces the FIFO, and cannot
+// replace the folder.
+TEST(SaveData, AFifoOrAFolderAtTheSavesNameIsNotKeptAside) {
+    test::TempDir dir("sd-special");
+    test::WriteMinimalData();
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a FIFO");
+        ASSERT_EQ(folder ? mkdir("savedata.dat", 0700) : mkfifo("savedata.dat", 0600), 0);
+        RunRecord r = RunBriefly();
+        EXPECT_TRUE(KeptCopies().empty());
+        EXPECT_TRUE(AnyContains(r.debug, "savedata.datはファイルではないため読み込めませんでした"));
+        struct stat st {};
+        ASSERT_EQ(lstat("savedata.dat", &st), 0);
+        EXPECT_EQ(S_ISDIR(st.st_mode), folder);
+        EXPECT_EQ(r.boxes.size(), folder ? 1u : 0u);
+        if (!folder) {
+            EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+        }
+        std::filesystem::remove("savedata.dat");
+    }
+}
+
 // Only a copy that truly cannot be written (here: larger than the files this
 // process may write) stops the save.
 TEST(SaveData, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
