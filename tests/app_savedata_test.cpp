@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "CAppMain.h"
+#include "CDataFile.h"
 #include "CSaveData.h"
 #include "Platform.h"
 #include "support/GameHarness.h"
@@ -349,6 +350,33 @@ TEST(SaveData, ALinkMovedAsideNeverReplacesAKeptCopy) {
     char link[64] = {};
     ASSERT_GT(readlink(added[0].c_str(), link, sizeof link - 1), 0) << added[0];
     EXPECT_STREQ(link, "secret");
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+}
+
+// A save too large to be read is moved aside as it stands, and never onto a
+// copy kept before.
+TEST(SaveData, ASaveThatCannotBeReadIsMovedAsideUnread) {
+    test::TempDir dir("sd-unread");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat.damaged", "first copy");
+    struct stat first {};
+    ASSERT_EQ(lstat("savedata.dat.damaged", &first), 0);
+    // Larger than any data file the game reads, and sparse: no disk is spent.
+    test::WriteFile("savedata.dat", "");
+    ASSERT_EQ(truncate("savedata.dat", static_cast<off_t>(CDataFile::kMaxSize) + 1), 0);
+    struct stat big {};
+    ASSERT_EQ(lstat("savedata.dat", &big), 0);
+    RunRecord r = RunBriefly();
+    EXPECT_TRUE(r.boxes.empty());
+    EXPECT_TRUE(AnyContains(r.debug, "savedata.datを読み込めなかったため"));
+    struct stat st {};
+    ASSERT_EQ(lstat("savedata.dat.damaged", &st), 0);
+    EXPECT_EQ(st.st_ino, first.st_ino);
+    EXPECT_EQ(test::ReadFile("savedata.dat.damaged"), "first copy");
+    const std::vector<std::string> kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(lstat(kept[1].c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, big.st_ino);  // the file itself, not a copy
     EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
 }
 
