@@ -19,6 +19,7 @@
 #include "CSpriteChara.h"
 #include "CStreamSound.h"
 #include "support/GameHarness.h"
+#include "support/Helper.h"
 
 namespace {
 // A load that blocked in open() or read() would hang the suite for good; the
@@ -162,6 +163,21 @@ TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) 
     test::TempDir other("files-log-other");
     CErrorLog::Write("sprite set 7 missing");
     EXPECT_EQ(CountLines(test::ReadFile("ErrorLog.txt"), "sprite set 7 missing"), 1);
+}
+
+// The count a repeated line has reached is written once more as the program
+// ends, so the log shows how often it came, not only the last power of ten.
+TEST(ErrorLog, TheFinalCountIsWrittenAsTheProgramEnds) {
+    if (const char* folder = test::ChildArgument()) {
+        ASSERT_EQ(chdir(folder), 0);
+        for (int i = 0; i < 25; ++i) CErrorLog::Write("sprite set 7 missing");
+        return;  // the count goes out as this process ends
+    }
+    test::TempDir dir("files-log-exit");
+    ASSERT_EQ(test::RunThisTestApart(dir.Path()), 0);
+    const std::string log = test::ReadFile("ErrorLog.txt");
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing （この実行で計10回）"), 1) << log;
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing （この実行で計25回）"), 1) << log;
 }
 
 // A link (or a FIFO) planted as the log is never written through: the lines
