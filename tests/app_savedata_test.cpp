@@ -201,8 +201,7 @@ std::vector<std::string> KeptCopies() {
 // copies under every name of this second and of the next `seconds`, up to the
 // count `each`, so a keep made while the test runs finds them taken whenever
 // the clock ticks; a run takes a few milliseconds.
-std::vector<std::string> PlantTimedCopies(int seconds, int each, const std::string& bytes) {
-    std::vector<std::string> names;
+void PlantTimedCopies(int seconds, int each, const std::string& bytes) {
     const std::time_t now = std::time(nullptr);
     for (int s = 0; s <= seconds; ++s) {
         const std::time_t t = now + s;
@@ -213,12 +212,9 @@ std::vector<std::string> PlantTimedCopies(int seconds, int each, const std::stri
         for (int n = 1; n <= each; ++n) {
             std::string name = std::string("savedata.dat.damaged.") + stamp;
             if (n > 1) name += "." + std::to_string(n);
-            if (test::FileExists(name)) continue;  // a clock set back repeats a second
-            test::WriteFile(name, bytes);
-            names.push_back(name);
+            if (!test::FileExists(name)) test::WriteFile(name, bytes);  // a clock set back repeats a second
         }
     }
-    return names;
 }
 
 // The count a timed copy's name carries (1 for the bare time).
