@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "CAppMain.h"
+#include "CDataFile.h"
 #include "CSaveData.h"
 #include "Platform.h"
 #include "support/GameHarness.h"
@@ -138,7 +141,10 @@ TEST(SaveData, SaveReplacesTheFileWhole) {
     ar.Int(v);
     ASSERT_EQ(ar.Save("savedata.dat"), 0);
     EXPECT_EQ(test::ReadFile("savedata.dat"), std::string("\x07\0\0\0", 4));
-    EXPECT_FALSE(test::FileExists("savedata.dat.new"));
+    // The temporary file has a fresh name each time: nothing but the save
+    // itself may be left in the folder.
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(e.path().filename(), "savedata.dat");
 }
 
 // A folder or a FIFO planted under the name the temporary file once had
@@ -243,6 +249,33 @@ std::vector<std::string> KeptCopies() {
     return names;
 }
 
+// After "savedata.dat.damaged" a copy is named by the local time it was kept
+// and, within one second, a count behind that (".2", ".3", ...). Plants
+// copies under every name of this second and of the next `seconds`, up to the
+// count `each`, so a keep made while the test runs finds them taken whenever
+// the clock ticks; a run takes a few milliseconds.
+void PlantTimedCopies(int seconds, int each, const std::string& bytes) {
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s <= seconds; ++s) {
+        const std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        for (int n = 1; n <= each; ++n) {
+            std::string name = std::string("savedata.dat.damaged.") + stamp;
+            if (n > 1) name += "." + std::to_string(n);
+            if (!test::FileExists(name)) test::WriteFile(name, bytes);  // a clock set back repeats a second
+        }
+    }
+}
+
+// The count a timed copy's name carries (1 for the bare time).
+int CountInName(const std::string& name) {
+    const std::string last = name.substr(name.rfind('.') + 1);
+    return last.find('-') != std::string::npos ? 1 : std::atoi(last.c_str());
+}
+
 TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     test::TempDir dir("sd-keep");
     test::WriteMinimalData();
@@ -272,24 +305,29 @@ TEST(SaveData, ADamagedFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
     EXPECT_EQ(KeptCopies().size(), 2u);
 }
 
-// However many copies were kept before (even within the same second), the
-// next damaged file is kept too and the game goes on saving.
+// However many copies were kept before, even under every name of the very
+// second it is kept in, the next damaged file is kept too and the game goes
+// on saving.
 TEST(SaveData, KeptCopiesNeverRunOut) {
     test::TempDir dir("sd-many");
     test::WriteMinimalData();
     test::WriteFile("savedata.dat.damaged", "earlier");
-    for (int n = 1; n < 100; ++n) test::WriteFile("savedata.dat.damaged." + std::to_string(n), "earlier");
+    PlantTimedCopies(30, 100, "earlier");
     for (int run = 0; run < 3; ++run) {
+        const size_t before = KeptCopies().size();
         const std::string damaged = "damaged " + std::to_string(run);
         test::WriteFile("savedata.dat", damaged);
         RunRecord r = RunBriefly();
         EXPECT_TRUE(r.boxes.empty()) << run;
         EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData()) << run;
         const std::vector<std::string> kept = KeptCopies();
-        ASSERT_EQ(kept.size(), 101u + static_cast<size_t>(run));
-        int found = 0;
-        for (const std::string& name : kept) found += test::ReadFile(name) == damaged;
-        EXPECT_EQ(found, 1) << run;
+        ASSERT_EQ(kept.size(), before + 1) << run;
+        std::vector<std::string> holding;
+        for (const std::string& name : kept)
+            if (test::ReadFile(name) == damaged) holding.push_back(name);
+        ASSERT_EQ(holding.size(), 1u) << run;
+        // Past every planted name of its second: the search went through them all.
+        EXPECT_GT(CountInName(holding[0]), 100) << holding[0];
     }
 }
 
@@ -325,6 +363,92 @@ TEST(SaveData, ALinkAtTheSavesNameIsMovedAsideUnread) {
         ASSERT_EQ(lstat("savedata.dat", &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+    }
+}
+
+// A link moved aside never takes the place of a copy kept before: the first
+// copy and those kept under a time's name stay the same files, bytes and all.
+TEST(SaveData, ALinkMovedAsideNeverReplacesAKeptCopy) {
+    test::TempDir dir("sd-link-kept");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat.damaged", "first copy");
+    PlantTimedCopies(30, 2, "timed copy");
+    ASSERT_EQ(symlink("secret", "savedata.dat"), 0);
+    std::vector<std::pair<std::string, ino_t>> before;
+    for (const std::string& name : KeptCopies()) {
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        before.emplace_back(name, st.st_ino);
+    }
+    RunRecord r = RunBriefly();
+    EXPECT_TRUE(r.boxes.empty());
+    for (const auto& [name, inode] : before) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_ino, inode);
+        EXPECT_EQ(test::ReadFile(name), name == "savedata.dat.damaged" ? "first copy" : "timed copy");
+    }
+    // The link itself is kept beside them, under a name of its own.
+    std::vector<std::string> added;
+    for (const std::string& name : KeptCopies())
+        if (std::none_of(before.begin(), before.end(), [&](const auto& b) { return b.first == name; }))
+            added.push_back(name);
+    ASSERT_EQ(added.size(), 1u);
+    char link[64] = {};
+    ASSERT_GT(readlink(added[0].c_str(), link, sizeof link - 1), 0) << added[0];
+    EXPECT_STREQ(link, "secret");
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+}
+
+// A save too large to be read is moved aside as it stands, and never onto a
+// copy kept before.
+TEST(SaveData, ASaveThatCannotBeReadIsMovedAsideUnread) {
+    test::TempDir dir("sd-unread");
+    test::WriteMinimalData();
+    test::WriteFile("savedata.dat.damaged", "first copy");
+    struct stat first {};
+    ASSERT_EQ(lstat("savedata.dat.damaged", &first), 0);
+    // Larger than any data file the game reads, and sparse: no disk is spent.
+    test::WriteFile("savedata.dat", "");
+    ASSERT_EQ(truncate("savedata.dat", static_cast<off_t>(CDataFile::kMaxSize) + 1), 0);
+    struct stat big {};
+    ASSERT_EQ(lstat("savedata.dat", &big), 0);
+    RunRecord r = RunBriefly();
+    EXPECT_TRUE(r.boxes.empty());
+    EXPECT_TRUE(AnyContains(r.debug, "savedata.datを読み込めなかったため"));
+    struct stat st {};
+    ASSERT_EQ(lstat("savedata.dat.damaged", &st), 0);
+    EXPECT_EQ(st.st_ino, first.st_ino);
+    EXPECT_EQ(test::ReadFile("savedata.dat.damaged"), "first copy");
+    const std::vector<std::string> kept = KeptCopies();
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(lstat(kept[1].c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, big.st_ino);  // the file itself, not a copy
+    EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+}
+
+// A FIFO or a folder at the save's name holds no bytes to lose: it is left
+// where it is, not kept aside. The save then replaces the FIFO, and cannot
+// replace the folder.
+TEST(SaveData, AFifoOrAFolderAtTheSavesNameIsNotKeptAside) {
+    test::TempDir dir("sd-special");
+    test::WriteMinimalData();
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a FIFO");
+        ASSERT_EQ(folder ? mkdir("savedata.dat", 0700) : mkfifo("savedata.dat", 0600), 0);
+        RunRecord r = RunBriefly();
+        EXPECT_TRUE(KeptCopies().empty());
+        EXPECT_TRUE(AnyContains(r.debug, "savedata.datはファイルではないため読み込めませんでした"));
+        struct stat st {};
+        ASSERT_EQ(lstat("savedata.dat", &st), 0);
+        EXPECT_EQ(S_ISDIR(st.st_mode), folder);
+        EXPECT_EQ(r.boxes.size(), folder ? 1u : 0u);
+        if (!folder) {
+            EXPECT_EQ(test::ReadFile("savedata.dat"), test::DefaultSaveData());
+        }
+        std::filesystem::remove("savedata.dat");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -42,7 +43,11 @@ TEST(AppShell, EscWithoutSaveDataWritesTheDefaultFile) {
     EXPECT_EQ(saved.size(), 433u);
     EXPECT_EQ(saved, test::DefaultSaveData());
     EXPECT_FALSE(test::FileExists("demo.dat"));
-    EXPECT_FALSE(test::FileExists("savedata.dat.new"));
+    // Nothing else is left beside it, whatever the save wrote on its way.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(".")) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"data", "savedata.dat"}));
 }
 
 TEST(AppShell, FlagAIsSetAtEveryStartAndPostedVersionIsZeroed) {

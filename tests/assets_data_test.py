@@ -288,7 +288,7 @@ def main():
         check_script(s, len(lists["bgm_define"]), len(lists["sound_define"]))
     for f in failures:
         print("FAIL", f)
-    print("%d problems" % len(failures))
+    print("%d problems" % len(failures) if failures else "ok: the data folder holds what the game reads")
     return 1 if failures else 0
 
 

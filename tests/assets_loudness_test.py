@@ -91,16 +91,19 @@ def mastering():
             failures.append("%s at %.1f is accepted" % (cls, target))
         except RuntimeError:
             pass
+    # The band check of a written file, on its target, a little off and
+    # just outside the tolerance (a full LU), and far off.
     with tempfile.TemporaryDirectory() as d:
         p = os.path.join(d, "v.wav")
-        audio.write_wav(p, audio.master(x[:, 0], "voice"))
-        audio.check_band(p, "voice")
-        audio.write_wav(p, audio.master(x[:, 0], "voice") * 0.5)
-        try:
-            audio.check_band(p, "voice")
-            failures.append("a voice 6 dB under its target passes the band check")
-        except RuntimeError:
-            pass
+        voice = audio.master(x[:, 0], "voice")
+        for off_db, passes in ((0.0, True), (-0.3, True), (0.3, True), (-1.0, False), (1.0, False), (-6.0, False)):
+            audio.write_wav(p, voice * 10 ** (off_db / 20))
+            try:
+                audio.check_band(p, "voice")
+                check(passes, "a voice %+.1f dB off its target passes the band check" % off_db)
+            except RuntimeError as e:
+                check(not passes and "loudness" in str(e),
+                      "a voice %+.1f dB off its target: %s" % (off_db, e))
 
 
 meter()
@@ -108,5 +111,5 @@ limiter()
 mastering()
 for f in failures:
     print("FAIL", f)
-print("%d problems" % len(failures))
+print("%d problems" % len(failures) if failures else "ok: the meter, the limiter and the mastering")
 sys.exit(1 if failures else 0)

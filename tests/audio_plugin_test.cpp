@@ -97,9 +97,13 @@ TEST_F(AudioPlugin, CutOrStrangePlugInsAreRefusedBeforeTheyAreMapped) {
         ASSERT_EQ(1u, logged.size()) << cut;
         EXPECT_NE(std::string::npos, logged[0].find(name + ".so was not loaded")) << logged[0];
     }
-    // A FIFO in its place must not hold the game in open().
+    // A FIFO in its place must not hold the game in open(), and is turned
+    // away as what it is (its size of 0 would turn it away all the same).
     ASSERT_EQ(0, mkfifo((dir + "/fifo.so").c_str(), 0600));
+    logged.clear();
     EXPECT_EQ(CPCMReaderFactory::kPluginNotLoaded, f.AddPlugin(dir + "/fifo.dll"));
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_NE(std::string::npos, logged[0].find("fifo.so was not loaded: not a regular file")) << logged[0];
     SetDebugObserver(nullptr);
     EXPECT_EQ(0, f.GetPluginCount());
     // The whole file beside them still loads.

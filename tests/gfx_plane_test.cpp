@@ -377,12 +377,17 @@ TEST(PlaneLoad, PrefetchedLoadsMatchDirectOnes) {
         // back, so it looks unchanged and only the taken result shows the
         // pixels it had.
         std::vector<uint8_t> poison;
+        // When 0 or more: after the rewrite the file's time is put back to
+        // its time at the prefetch plus that many seconds, so that only its
+        // size, or only its time, shows the change.
+        int secondsLater = -1;
     };
     std::vector<uint8_t> truncated = MakeBmp(small);
     truncated.resize(20);
     const Case cases[] = {
         {"unchanged", MakeBmp(small), MakeBmp(small), 3, MakeBmp(other)},
-        {"rewritten", MakeBmp(small), MakeBmp(wide), 3, {}},
+        {"rewritten, its time put back", MakeBmp(small), MakeBmp(wide), 3, {}, 0},
+        {"rewritten at its size, a second later", MakeBmp(small), MakeBmp(other), 3, {}, 1},
         {"display changed", MakeBmp(small), MakeBmp(small), 7, {}},
         {"malformed", truncated, truncated, 3, {}},
         {"removed", MakeBmp(small), {}, 3, {}},
@@ -396,6 +401,12 @@ TEST(PlaneLoad, PrefetchedLoadsMatchDirectOnes) {
         struct stat before {};
         ASSERT_EQ(stat(path.c_str(), &before), 0);
         if (c.loaded.empty()) std::remove(path.c_str()); else write(c.loaded);
+        if (c.secondsLater >= 0) {
+            timespec later = before.st_mtim;
+            later.tv_sec += c.secondsLater;
+            const timespec times[2] = {before.st_atim, later};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
         if (!c.poison.empty()) {
             write(c.poison);
             const timespec times[2] = {before.st_atim, before.st_mtim};

@@ -3,6 +3,7 @@
 // error log keeps a recurring failure to a few lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "CSpriteChara.h"
 #include "CStreamSound.h"
 #include "support/GameHarness.h"
+#include "support/Helper.h"
 
 namespace {
 // A load that blocked in open() or read() would hang the suite for good; the
@@ -260,12 +262,30 @@ TEST(ErrorLog, ARepeatedLineIsWrittenOnceThenCountedAndEveryDistinctLineIsKept) 
     EXPECT_EQ(CountLines(test::ReadFile("ErrorLog.txt"), "sprite set 7 missing"), 1);
 }
 
+// The count a repeated line has reached is written once more as the program
+// ends, so the log shows how often it came, not only the last power of ten.
+TEST(ErrorLog, TheFinalCountIsWrittenAsTheProgramEnds) {
+    if (const char* folder = test::ChildArgument()) {
+        ASSERT_EQ(chdir(folder), 0);
+        for (int i = 0; i < 25; ++i) CErrorLog::Write("sprite set 7 missing");
+        return;  // the count goes out as this process ends
+    }
+    test::TempDir dir("files-log-exit");
+    ASSERT_EQ(test::RunThisTestApart(dir.Path()), 0);
+    const std::string log = test::ReadFile("ErrorLog.txt");
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing （この実行で計10回）"), 1) << log;
+    EXPECT_EQ(CountLines(log, "sprite set 7 missing （この実行で計25回）"), 1) << log;
+}
+
 // A link (or a FIFO) planted as the log is never written through: the lines
-// go to standard error, and the game does not wait on a FIFO.
+// go to standard error, and the game does not wait on a FIFO that nobody
+// reads. One that somebody reads opens at once: only the check of what was
+// opened then keeps the lines from its reader.
 TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
     test::TempDir dir("files-log-link");
     HangGuard guard;
     test::WriteFile("victim", "untouched");
+    static int reader = -1;
     struct Case {
         const char* what;
         void (*plant)();
@@ -273,6 +293,12 @@ TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
         {"a link to a file", [] { ASSERT_EQ(symlink("victim", "ErrorLog.txt"), 0); }},
         {"a dangling link", [] { ASSERT_EQ(symlink("created", "ErrorLog.txt"), 0); }},
         {"a FIFO", [] { ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0); }},
+        {"a FIFO with a reader",
+         [] {
+             ASSERT_EQ(mkfifo("ErrorLog.txt", 0600), 0);
+             reader = open("ErrorLog.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(reader, 0);
+         }},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -286,6 +312,13 @@ TEST(ErrorLog, ALinkOrAFifoAtTheLogsNameIsNotWrittenThrough) {
         EXPECT_NE(err.find(" : " + line + "\n"), std::string::npos) << err;
         EXPECT_EQ(test::ReadFile("victim"), "untouched");
         EXPECT_FALSE(test::FileExists("created"));
+        if (reader >= 0) {
+            char got[256];
+            const ssize_t n = read(reader, got, sizeof got);
+            EXPECT_LE(n, 0) << std::string(got, n > 0 ? static_cast<size_t>(n) : 0);
+            close(reader);
+            reader = -1;
+        }
     }
 }
 

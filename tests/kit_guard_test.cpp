@@ -234,6 +234,8 @@ TEST(InstanceGuard, TheFolderIsTheRuntimeFolderElseTheCacheElseTheTempFolder) {
     const std::string here = dir.Path();
     for (const char* f : {"runtime", "cache", "home", "tmp"}) std::filesystem::create_directory(here + "/" + f);
     chmod((here + "/runtime").c_str(), 0700);
+    // A link to a private folder is not one: where it leads can change.
+    ASSERT_EQ(symlink("runtime", (here + "/linked").c_str()), 0);
     test::WriteFile(here + "/plain", "");
     const std::string uid = std::to_string(geteuid());
     const std::string own = PasswordHome();
@@ -248,6 +250,7 @@ TEST(InstanceGuard, TheFolderIsTheRuntimeFolderElseTheCacheElseTheTempFolder) {
         {"runtime folder", "/runtime", "/cache", "/home", here + "/runtime"},
         {"no runtime folder", nullptr, "/cache", "/home", here + "/cache"},
         {"a runtime folder others may enter", "/tmp", "/cache", "/home", here + "/cache"},
+        {"a runtime folder that is a link", "/linked", "/cache", "/home", here + "/cache"},
         {"no cache folder set", nullptr, nullptr, "/home", here + "/home/.cache"},
         {"a relative cache folder", nullptr, "relative", "/home", here + "/home/.cache"},
         {"a home that is no folder", nullptr, nullptr, "/plain", ownCache},

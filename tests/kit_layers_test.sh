@@ -28,6 +28,8 @@ for root, _, files in os.walk(kit):
             if rank.get(other, 99) >= rank[part]:
                 bad.append(f"{part}/{f} includes {other}/{os.path.basename(inc)}")
 for line in bad:
-    print("kit layers:", line)
+    print("FAIL kit layers:", line)
+if not bad:
+    print("ok: every include in kit/ runs down the order")
 sys.exit(1 if bad else 0)
 PY

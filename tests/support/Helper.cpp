@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -142,7 +143,20 @@ int RunThisTestApart(const std::string& argument, std::chrono::milliseconds limi
     // runs that walk objects in address order must repeat.
     const int persona = personality(0xffffffff);
     if (persona != -1) personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE);
-    const int rc = RunHelper({self, filter}, limit);
+    // The child passed when gtest there says so, as ctest asks of every test:
+    // one that ends half-way with 0 has not.
+    const auto deadline = Clock::now() + limit;
+    auto left = [&] {
+        return std::max(std::chrono::milliseconds(0),
+                        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    };
+    Helper child({self, filter});
+    child.CloseInput();
+    bool passed = false;
+    for (std::string line; child.ReadLine(line, left());)
+        if (line.find("[  PASSED  ] 1 test.") != std::string::npos) passed = true;
+    int rc = child.Wait(left());
+    if (rc == 0 && !passed) rc = 1;
     if (persona != -1) personality(static_cast<unsigned long>(persona));
     unsetenv(kChildVariable);
     return rc;

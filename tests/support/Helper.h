@@ -46,7 +46,8 @@ private:
 int RunHelper(const std::vector<std::string>& argv, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // Runs the current test once more in a fresh process of this test program,
-// with ChildArgument() giving argument there; its exit code as above. A test
+// with ChildArgument() giving argument there; its exit code as above, and 1
+// when it ended with 0 before gtest there said the test passed. A test
 // that needs a process of its own (a run from a clean start) plays its part
 // in the child and returns when ChildArgument() is set.
 int RunThisTestApart(const std::string& argument, std::chrono::milliseconds limit = std::chrono::seconds(300));
