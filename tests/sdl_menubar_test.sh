@@ -13,8 +13,6 @@ game=$1 src=$2
 need_tools Xvfb xdotool import
 [ -d "$src/data/interface" ] || { echo "skipped: the game's data has not been built"; exit 77; }
 
-marks() { echo "$(pixel 150 345) $(pixel 250 345) $(pixel 150 395)"; }
-menu_down() { [[ "$(pixel 230 64)" =~ ^#(F[8-F]){3}$ ]]; }
 # The titles' places on the bar: 終了, タイトルに戻る, 画面モード, バージョン.
 titles=(25 100 200 290)
 # Which title is lit (its face above the text), "none" for none.
@@ -28,14 +26,7 @@ lit() {
 lit_is() { [ "$(lit)" = "$1" ]; }
 running() { kill -0 $gpid 2>/dev/null; }
 
-# The title's marks, from a run of its own: Enter skips the opening.
-start_game "$game" "$src/data"
-sleep 2
-opening=$(marks)
-key Return
-title=$(settled marks "$opening")
-[ "$title" != "$opening" ] || fail "Enter did not skip the opening"
-end_with_esc
+learn_title_marks
 
 start_game "$game" "$src/data"
 sleep 2

@@ -14,19 +14,8 @@ need_tools Xvfb xdotool import
 # A click as a player makes it, the pointer coming from the view and
 # pressed the moment it arrives.
 quick_click() { xdotool mousemove --window "$win" 320 300; sleep 0.5; xdotool mousemove --window "$win" $1 $2 click 1; }
-# Points of the view where the title shows its buttons.
-marks() { echo "$(pixel 150 345) $(pixel 250 345) $(pixel 150 395)"; }
-# The screen mode menu, dropped down below its title, is white (or nearly).
-menu_down() { [[ "$(pixel 230 64)" =~ ^#(F[8-F]){3}$ ]]; }
 
-# The title's marks, from a run of its own: Enter skips the opening.
-start_game "$game" "$src/data"
-sleep 2
-opening=$(marks)
-key Return
-title=$(settled marks "$opening")
-[ "$title" != "$opening" ] || fail "Enter did not skip the opening"
-end_with_esc
+learn_title_marks
 
 start_game "$game" "$src/data"
 sleep 2

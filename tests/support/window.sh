@@ -207,6 +207,25 @@ settled() {
   echo "$b"
 }
 
+# The tests that play during the opening demo. Points of the view where the
+# title shows its buttons, which the opening does not: they tell whether the
+# opening was skipped.
+marks() { echo "$(pixel 150 345) $(pixel 250 345) $(pixel 150 395)"; }
+# The screen mode menu, dropped down below its title, is white (or nearly).
+menu_down() { [[ "$(pixel 230 64)" =~ ^#(F[8-F]){3}$ ]]; }
+# The title's marks into $title, from a run of its own in which Enter skips
+# the opening.
+learn_title_marks() {
+  start_game "$game" "$src/data"
+  sleep 2
+  local opening
+  opening=$(marks)
+  key Return
+  title=$(settled marks "$opening")
+  [ "$title" != "$opening" ] || fail "Enter did not skip the opening"
+  end_with_esc
+}
+
 need_probe() {
   probe=$(dirname "$game")/command_probe
   [ -x "$probe" ] || { echo "skipped: no command_probe beside the game"; exit 77; }
