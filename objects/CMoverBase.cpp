@@ -487,7 +487,7 @@ void CMoverBase::Collide() {
             __builtin_prefetch(&next->m_bHitRect);
         }
         const unsigned roles = HitGrid::RoleAt(i);
-        if ((roles & HitGrid::kIgnoresPlainShots) && IsBulletType(obj->m_nObjectType) && IsPlainShot()) {
+        if (HitGrid::IgnoresPlainShotsNow(roles, obj) && IsPlainShot()) {
             ++i;
             continue;
         }

@@ -125,11 +125,8 @@ struct Grid {
         }
         return r.roles;
     }
-    // The layer a mover belongs in now: only a bullet is quiet, since a hit
-    // on anything else may act on the shot itself.
-    uint8_t LayerOf(Record& r) {
-        return (Roles(r) & HitGrid::kIgnoresPlainShots) && IsBulletType(r.mover->m_nObjectType) ? kQuiet : kActing;
-    }
+    // The layer a mover belongs in now.
+    uint8_t LayerOf(Record& r) { return HitGrid::IgnoresPlainShotsNow(Roles(r), r.mover) ? kQuiet : kActing; }
 
     void Fill(uint32_t n) {
         const Record& r = records[n];
@@ -354,6 +351,10 @@ bool HitGrid::Changed(unsigned seen) {
     Grid& g = TheGrid();
     g.Refresh();
     return g.version != seen;
+}
+
+bool HitGrid::IgnoresPlainShotsNow(unsigned roles, const CGameObject* obj) {
+    return (roles & kIgnoresPlainShots) && IsBulletType(obj->m_nObjectType);
 }
 
 unsigned HitGrid::RoleAt(size_t i) {

@@ -100,6 +100,10 @@ public:
     };
     // The roles of mover i (in address order), as GridRole answers them.
     static unsigned RoleAt(size_t i);
+    // Whether a mover of these roles is, as it stands, one a plain shot's
+    // hit leaves as it was: only while it is a bullet, since a hit on
+    // anything else may act on the shot itself.
+    static bool IgnoresPlainShotsNow(unsigned roles, const CGameObject* obj);
     // The roles a class declares, answered for objects of exactly that class
     // and none for a class derived from it, which may hit or be hit in ways
     // of its own until it says otherwise.
